@@ -1,0 +1,15 @@
+#include "app/disk_description.h"
+
+#include "app/platform.h"
+#include "compiler/runtime_failure.h"
+
+bool DiskDescription::exists() { return fileExists(path_); }
+
+std::string DiskDescription::read() {
+  std::string error;
+  std::optional<std::string> content = readWholeFile(path_, kMaxDescriptionBytes, &error);
+  if (!content) throw RuntimeFailure("cannot read " + path_ + ": " + error);
+  return *std::move(content);
+}
+
+void DiskDescription::remove() { removeFile(path_); }

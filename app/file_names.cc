@@ -1,0 +1,33 @@
+#include "app/file_names.h"
+
+std::string lineDescriptionName(const std::string& routeName) { return routeName + "_linea.txt"; }
+
+std::string trainDescriptionName(const std::string& routeName, const std::string& trainName) {
+  return routeName + "_" + trainName + "-.txt";
+}
+
+std::string notesName(const std::string& routeName, const std::string& trainName) {
+  return routeName + "_" + trainName + "_" + "note.txt";
+}
+
+std::string slowdownOrderName(const std::string& routeName, const std::string& trainName) {
+  return routeName + "_" + trainName + "_" + "rallentamenti.txt";
+}
+
+std::string timetableName(const std::string& routeName, const std::string& trainName) {
+  return routeName + "_" + trainName + "_" + "scheda_treno.txt";
+}
+
+std::string lineDataName(const std::string& routeName) { return routeName + "_linea.dat"; }
+
+std::string scenarioDataName(const std::string& routeName, const std::string& trainName) {
+  return routeName + "_" + trainName + ".sim";
+}
+
+std::string trackDataName(const std::string& routeName, const std::string& trainName) {
+  return routeName + "_" + trainName + ".dat";
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+  return folder + "/" + name;
+}

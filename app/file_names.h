@@ -1,0 +1,20 @@
+// The file-name rule: every file of a run lies in one folder, and its name is
+// built afresh, by plain concatenation, from the route and train names.
+#ifndef SCENGEN_APP_FILE_NAMES_H_
+#define SCENGEN_APP_FILE_NAMES_H_
+
+#include <string>
+
+std::string lineDescriptionName(const std::string& routeName);                             // R_linea.txt
+std::string trainDescriptionName(const std::string& routeName, const std::string& trainName);  // R_T-.txt
+std::string notesName(const std::string& routeName, const std::string& trainName);         // R_T_note.txt
+std::string slowdownOrderName(const std::string& routeName, const std::string& trainName); // R_T_rallentamenti.txt
+std::string timetableName(const std::string& routeName, const std::string& trainName);     // R_T_scheda_treno.txt
+std::string lineDataName(const std::string& routeName);                                    // R_linea.dat
+std::string scenarioDataName(const std::string& routeName, const std::string& trainName);  // R_T.sim
+std::string trackDataName(const std::string& routeName, const std::string& trainName);     // R_T.dat
+
+// folder "/" name; `folder` has no trailing separator.
+std::string pathInFolder(const std::string& folder, const std::string& name);
+
+#endif  // SCENGEN_APP_FILE_NAMES_H_

@@ -1,0 +1,83 @@
+#include "app/form1.h"
+
+#include "app/disk_description.h"
+#include "app/file_names.h"
+#include "app/platform.h"
+#include "app/wait_indicator.h"
+#include "compiler/compiler.h"
+#include "documents/content_writers.h"
+#include "output/binary_writers.h"
+#include "output/header_step.h"
+#include "output/placement_pass.h"
+
+namespace {
+
+void writeBinaryFiles(Form1& form) {
+  if (form.writeLineData != 0) {
+    ReplacedFile file(pathInFolder(form.fileFolder, lineDataName(form.routeName)));
+    writeLineDataFile(form.plan, file);
+    file.commit();
+  }
+  {
+    ReplacedFile file(pathInFolder(form.fileFolder, scenarioDataName(form.routeName, form.trainName)));
+    writeScenarioDataFile(form.record, file);
+    file.commit();
+  }
+  {
+    ReplacedFile file(pathInFolder(form.fileFolder, trackDataName(form.routeName, form.trainName)));
+    writeTrackDataFile(form.grid, file);
+    file.commit();
+  }
+}
+
+}  // namespace
+
+FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train) {
+  FinishOutcome outcome;
+  form.writeLineData = j;
+  form.faultCode = 0;
+  resetScenarioRecord(form.record);
+  memorizza_dati(form, line, train);
+  // With no grid there is nothing to protect, stamp or write: the run ends
+  // with a message instead of working on cells that do not exist.
+  if (!form.grid.allocated) {
+    outcome.gridMissing = true;
+    return outcome;
+  }
+  runPlacementPass(form);
+  outcome.headerError = runHeaderStep(form, form.codeText);
+  if (outcome.headerError != 0) return outcome;
+  writeBinaryFiles(form);
+  return outcome;
+}
+
+int errore(std::ostream& err, const std::string& a) {
+  err << " Errore n. " << a << '\n' << std::flush;
+  return kExitHeaderError;
+}
+
+int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
+  form.routeName = "Tarsenna";
+  form.trainName = "IR 7713";
+  WaitIndicator wait(err, showWaitIndicator);
+
+  dati_linea(form.fileFolder, form.routeName);
+  dati_treno(form.fileFolder, form.routeName, form.trainName);
+  dati_note(form.fileFolder, form.routeName, form.trainName);
+  dati_rallentamenti(form.fileFolder, form.routeName, form.trainName);
+  dati_scheda(form.fileFolder, form.routeName, form.trainName);
+
+  // The path is built afresh from the names each time it is used.
+  DiskDescription line(pathInFolder(form.fileFolder, lineDescriptionName(form.routeName)));
+  DiskDescription train(pathInFolder(form.fileFolder, trainDescriptionName(form.routeName, form.trainName)));
+  FinishOutcome outcome = memorizza_percorso(form, 1, line, train);
+  wait.erase();
+
+  if (outcome.headerError != 0) return errore(err, std::to_string(outcome.headerError));
+  if (outcome.gridMissing) {
+    err << "scengen: error: fault " << form.faultCode
+        << ": the line description gave no route length, so no binary file was written\n";
+    return kExitFaultRecorded;
+  }
+  return kExitSuccess;
+}

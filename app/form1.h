@@ -1,0 +1,45 @@
+// Form1: the run object. It owns all run state and runs the sequence: the
+// five documents, then the finishing sequence (reset, compiler, placement
+// pass, header step, binary files).
+#ifndef SCENGEN_APP_FORM1_H_
+#define SCENGEN_APP_FORM1_H_
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "compiler/description_source.h"
+#include "compiler/scenario_state.h"
+
+struct Form1 : ScenarioState {
+  std::string fileFolder;  // every file of the run lies here; no trailing "/"
+  std::string codeText;    // text the competition codes are summed from
+};
+
+// How a finishing sequence ended.
+struct FinishOutcome {
+  int32_t headerError = 0;   // 0, or 1250 / 1251 (no binary file written)
+  bool gridMissing = false;  // the compile stopped before the route length:
+                             // nothing to finish, no binary file written
+};
+
+// Exit statuses of the program.
+constexpr int kExitSuccess = 0;
+constexpr int kExitUsageOrFile = 1;
+constexpr int kExitHeaderError = 2;
+constexpr int kExitFaultRecorded = 3;
+
+// The run sequence with no arguments, into form.fileFolder. Returns the exit
+// status. Throws FileError when a file cannot be written or deleted.
+int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator);
+
+// The finishing sequence memorizza_percorso(j), with the two description
+// files taken from `line` and `train`; the binary files go to
+// form.fileFolder. Throws FileError.
+FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train);
+
+// The error report: " Errore n. " followed directly by `a`, and a line end,
+// on `err`. Returns the exit status that ends the program (2).
+int errore(std::ostream& err, const std::string& a);
+
+#endif  // SCENGEN_APP_FORM1_H_

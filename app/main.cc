@@ -1,0 +1,64 @@
+// scengen: writes and compiles the embedded scenario, and compiles scenario
+// authors' own description files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/file_error.h"
+#include "app/file_names.h"
+#include "app/form1.h"
+#include "app/platform.h"
+#include "app/wait_indicator.h"
+
+namespace {
+
+int usageError(const std::string& message) {
+  std::cerr << "scengen: error: " << message << "\n"
+            << "Run 'scengen --help' for usage.\n";
+  return kExitUsageOrFile;
+}
+
+int runEmbeddedScenario(const Command& command) {
+  Form1 form;
+  if (command.outputDir.empty()) {
+    form.fileFolder = executableFolder();
+  } else {
+    if (!isFolder(command.outputDir)) return usageError("output folder '" + command.outputDir + "' does not exist or is not a folder");
+    form.fileFolder = command.outputDir;
+    while (form.fileFolder.size() > 1 && form.fileFolder.back() == '/') form.fileFolder.pop_back();
+  }
+  int status = Form_Load(form, std::cerr, standardErrorIsTerminal());
+  if (status == kExitSuccess || status == kExitFaultRecorded) {
+    std::cout << "scengen: wrote the scenario \"" << form.routeName << "\" with train \"" << form.trainName
+              << "\" to " << (form.fileFolder.empty() ? "/" : form.fileFolder) << "/\n";
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  std::optional<Command> command = parseCommandLine(args, &error);
+  if (!command) return usageError(error);
+  try {
+    switch (command->kind) {
+      case Command::Kind::Help:
+        std::cout << helpText(command->helpTopic);
+        return kExitSuccess;
+      case Command::Kind::Version:
+        std::cout << versionText();
+        return kExitSuccess;
+      case Command::Kind::Compile:
+        return usageError("compile: not available yet");
+      case Command::Kind::Run:
+        return runEmbeddedScenario(*command);
+    }
+  } catch (const FileError& e) {
+    std::cerr << "scengen: error: " << e.what() << "\n";
+    return kExitUsageOrFile;
+  }
+  return kExitSuccess;
+}

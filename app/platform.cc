@@ -1,0 +1,172 @@
+#include "app/platform.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "app/file_error.h"
+
+namespace {
+
+constexpr size_t kWriteBlock = 1 << 20;
+
+std::string systemReason(int error) { return strerror(error); }
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string executableFolder() {
+  std::vector<char> buffer(PATH_MAX + 1);
+  ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n < 0) throw FileError("find", "/proc/self/exe", systemReason(errno));
+  std::string path(buffer.data(), static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return slash == 0 ? "" : ".";
+  return path.substr(0, slash);
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void removeFile(const std::string& path) {
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) throw FileError("delete", path, systemReason(errno));
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes, std::string* error) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = systemReason(errno);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
+    close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    *error = "larger than " + std::to_string(maxBytes / (1 << 20)) + " MiB, more than any scenario needs";
+    close(fd);
+    return std::nullopt;
+  }
+  std::string content;
+  content.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = read(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = systemReason(errno);
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;  // the file shrank while being read
+    done += static_cast<size_t>(n);
+  }
+  content.resize(done);
+  close(fd);
+  return content;
+}
+
+ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {
+  std::string pattern = folderOf(path_) + "/." + baseName(path_) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  if (fd_ < 0) throw FileError(path_, systemReason(errno));
+  temp_path_ = name.data();
+  // mkstemp creates the file private; give it the mode a new file would get.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd_, 0666 & ~mask);
+  buffer_.reserve(kWriteBlock);
+}
+
+ReplacedFile::~ReplacedFile() {
+  if (!committed_) {
+    if (fd_ >= 0) close(fd_);
+    if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  }
+}
+
+void ReplacedFile::fail(const std::string& reason) {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  unlink(temp_path_.c_str());
+  temp_path_.clear();
+  throw FileError(path_, reason);
+}
+
+void ReplacedFile::write(std::string_view bytes) {
+  if (fd_ < 0) throw FileError(path_, "the file is already closed");
+  if (buffer_.size() + bytes.size() > kWriteBlock) {
+    flush();
+    if (bytes.size() >= kWriteBlock) {
+      buffer_.assign(bytes);
+      flush();
+      return;
+    }
+  }
+  buffer_.append(bytes);
+}
+
+void ReplacedFile::flush() {
+  size_t done = 0;
+  while (done < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(systemReason(errno));
+    done += static_cast<size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void ReplacedFile::commit() {
+  if (fd_ < 0) throw FileError(path_, "the file is already closed");
+  flush();
+  int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) {
+    int error = errno;
+    unlink(temp_path_.c_str());
+    temp_path_.clear();
+    throw FileError(path_, systemReason(error));
+  }
+  if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
+    int error = errno;
+    unlink(temp_path_.c_str());
+    temp_path_.clear();
+    throw FileError(path_, systemReason(error));
+  }
+  committed_ = true;
+}
+
+void replaceFileWith(const std::string& path, std::string_view content) {
+  ReplacedFile file(path);
+  file.write(content);
+  file.commit();
+}

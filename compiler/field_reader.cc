@@ -1,0 +1,119 @@
+#include "compiler/field_reader.h"
+
+#include <string>
+
+#include "compiler/runtime_failure.h"
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEndChar(char c) { return c == '\r' || c == '\n'; }
+
+}  // namespace
+
+void FieldReader::skipBlanks() {
+  while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) ++pos_;
+}
+
+bool FieldReader::atLineEnd() const {
+  return pos_ < bytes_.size() && isLineEndChar(bytes_[pos_]);
+}
+
+void FieldReader::consumeLineEnd() {
+  if (bytes_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+  } else {
+    ++pos_;
+  }
+  ++line_;
+  line_start_ = pos_;
+}
+
+void FieldReader::startField() {
+  if (atEnd()) throw RuntimeFailure("read past the end of the file");
+  skipBlanks();
+  field_line_ = line_;
+  field_line_start_ = line_start_;
+  field_offset_ = pos_;
+}
+
+std::string_view FieldReader::readText() {
+  startField();
+  size_t start = pos_;
+  while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEndChar(bytes_[pos_])) ++pos_;
+  std::string_view field = bytes_.substr(start, pos_ - start);
+  if (pos_ < bytes_.size()) {
+    if (bytes_[pos_] == ',')
+      ++pos_;
+    else
+      consumeLineEnd();
+  }
+  return field;
+}
+
+int64_t FieldReader::readNumber(int64_t low, int64_t high, const char* width) {
+  startField();
+  size_t start = pos_;
+  while (pos_ < bytes_.size() && !isBlank(bytes_[pos_]) && bytes_[pos_] != ',' &&
+         !isLineEndChar(bytes_[pos_]))
+    ++pos_;
+  std::string_view digits = bytes_.substr(start, pos_ - start);
+
+  int64_t value = 0;
+  if (!digits.empty()) {
+    bool negative = false;
+    size_t i = 0;
+    if (digits[0] == '-' || digits[0] == '+') {
+      negative = digits[0] == '-';
+      i = 1;
+    }
+    if (i == digits.size()) throw RuntimeFailure("a number field holds no digits");
+    for (; i < digits.size(); ++i) {
+      char c = digits[i];
+      if (c < '0' || c > '9')
+        throw RuntimeFailure("the field \"" + std::string(digits) + "\" is not a whole number");
+      value = value * 10 + (c - '0');
+      // Stop accumulating once out of any target's range: the value only
+      // has to be known to be too large.
+      if (value > (int64_t{1} << 40)) throw RuntimeFailure("number too large for " + std::string(width));
+    }
+    if (negative) value = -value;
+  }
+  if (value < low || value > high) throw RuntimeFailure("number out of range for " + std::string(width));
+
+  skipBlanks();
+  if (pos_ < bytes_.size()) {
+    if (bytes_[pos_] == ',')
+      ++pos_;
+    else if (isLineEndChar(bytes_[pos_]))
+      consumeLineEnd();
+  }
+  return value;
+}
+
+int32_t FieldReader::readLong() {
+  return static_cast<int32_t>(readNumber(INT32_MIN, INT32_MAX, "a 32-bit integer"));
+}
+
+int16_t FieldReader::readInt() {
+  return static_cast<int16_t>(readNumber(INT16_MIN, INT16_MAX, "a 16-bit integer"));
+}
+
+uint8_t FieldReader::readByte() {
+  return static_cast<uint8_t>(readNumber(0, 255, "an 8-bit unsigned integer"));
+}
+
+std::string_view FieldReader::lineText(int line) const {
+  if (line < 1) return {};
+  size_t pos = 0;
+  for (int current = 1; current < line; ++current) {
+    while (pos < bytes_.size() && !isLineEndChar(bytes_[pos])) ++pos;
+    if (pos >= bytes_.size()) return {};
+    if (bytes_[pos] == '\r' && pos + 1 < bytes_.size() && bytes_[pos + 1] == '\n') ++pos;
+    ++pos;
+  }
+  size_t end = pos;
+  while (end < bytes_.size() && !isLineEndChar(bytes_[end])) ++end;
+  return bytes_.substr(pos, end - pos);
+}

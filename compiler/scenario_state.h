@@ -1,0 +1,26 @@
+// The state that the compiler, the placement pass, the header step and the
+// binary writers share for one run. The run object Form1 owns it.
+#ifndef SCENGEN_COMPILER_SCENARIO_STATE_H_
+#define SCENGEN_COMPILER_SCENARIO_STATE_H_
+
+#include <cstdint>
+#include <string>
+
+#include "compiler/scenario_record.h"
+#include "compiler/track_grid.h"
+#include "compiler/track_plan.h"
+
+struct ScenarioState {
+  std::string routeName;      // stem of every file name (UTF-8)
+  std::string trainName;      // part of every train file name (UTF-8)
+  int32_t writeLineData = 0;  // non-zero: build the plan, write the line data file
+  int32_t faultCode = 0;      // last recorded fault; 0 for none
+  int32_t faultPosition = 0;  // metres
+  int32_t routeLength = 0;    // metres, from the line description
+  int32_t gridSpan = 0;       // routeLength + 7000 metres
+  TrackGrid grid;
+  TrackPlan plan;
+  ScenarioRecord record;
+};
+
+#endif  // SCENGEN_COMPILER_SCENARIO_STATE_H_

@@ -1,0 +1,3 @@
+#include "output/placement_pass.h"
+
+void runPlacementPass(ScenarioState& state) { (void)state; }

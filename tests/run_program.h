@@ -1,0 +1,65 @@
+// Runs the scengen executable in a child process for end-to-end tests.
+#ifndef SCENGEN_TESTS_RUN_PROGRAM_H_
+#define SCENGEN_TESTS_RUN_PROGRAM_H_
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+inline std::string readFileForTest(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs `program` with `args` in `cwd` (when not empty); stdout and stderr
+// are captured through files in `scratch`.
+inline ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& scratch, const std::string& cwd = "") {
+  std::string outPath = scratch + "/.stdout", errPath = scratch + "/.stderr";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all{program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ProgramResult result;
+  std::string oldCwd;
+  if (!cwd.empty()) {
+    char buffer[4096];
+    oldCwd = getcwd(buffer, sizeof buffer);
+    if (chdir(cwd.c_str()) != 0) return result;
+  }
+  pid_t pid;
+  extern char** environ;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  if (!oldCwd.empty() && chdir(oldCwd.c_str()) != 0) return result;
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return result;
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  result.out = readFileForTest(outPath);
+  result.err = readFileForTest(errPath);
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return result;
+}
+
+#endif  // SCENGEN_TESTS_RUN_PROGRAM_H_
