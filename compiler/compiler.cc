@@ -1,7 +1,33 @@
 #include "compiler/compiler.h"
 
+#include "compiler/line_compiler.h"
+#include "compiler/runtime_failure.h"
+#include "compiler/windows1252.h"
+#if __has_include("compiler/train_compiler.h")
+#include "compiler/train_compiler.h"
+#define SCENGEN_HAVE_TRAIN_COMPILER 1
+#endif
+
 void memorizza_dati(ScenarioState& state, DescriptionSource& line, DescriptionSource& train) {
-  (void)state;
-  (void)line;
-  (void)train;
+  state.record.entries[kRouteNameEntry].name = state.routeName;
+  state.record.entries[kTrainNameEntry].name = state.trainName;
+  // The one failure handler of the compiler: any runtime failure in either
+  // file becomes fault 25, and both description files go.
+  DescriptionSource* reading = &line;
+  try {
+    int32_t nextBoardEntry = kFirstBoardEntry;
+    if (!compileLineFile(state, line, nextBoardEntry)) return;
+    reading = &train;
+#ifdef SCENGEN_HAVE_TRAIN_COMPILER
+    compileTrainFile(state, train, nextBoardEntry);
+#else
+    (void)nextBoardEntry;
+    train.remove();
+#endif
+  } catch (const RuntimeFailure& failure) {
+    line.remove();
+    train.remove();
+    recordFault(state, 25, false, 0, reading->displayName(), FieldMark{failure.line, failure.column},
+                decodeWindows1252(failure.lineText), failure.what());
+  }
 }

@@ -30,8 +30,17 @@ void FieldReader::consumeLineEnd() {
   line_start_ = pos_;
 }
 
+void FieldReader::fail(const std::string& what) const {
+  throw RuntimeFailure(what, field_line_, fieldColumn(), std::string(lineText(field_line_)));
+}
+
 void FieldReader::startField() {
-  if (atEnd()) throw RuntimeFailure("read past the end of the file");
+  if (atEnd()) {
+    field_line_ = line_;
+    field_line_start_ = line_start_;
+    field_offset_ = pos_;
+    fail("a field is missing: the file ends inside a record");
+  }
   skipBlanks();
   field_line_ = line_;
   field_line_start_ = line_start_;
@@ -68,19 +77,19 @@ int64_t FieldReader::readNumber(int64_t low, int64_t high, const char* width) {
       negative = digits[0] == '-';
       i = 1;
     }
-    if (i == digits.size()) throw RuntimeFailure("a number field holds no digits");
+    if (i == digits.size()) fail("the number field \"" + std::string(digits.substr(0, 40)) + "\" holds no digits");
     for (; i < digits.size(); ++i) {
       char c = digits[i];
       if (c < '0' || c > '9')
-        throw RuntimeFailure("the field \"" + std::string(digits) + "\" is not a whole number");
+        fail("the field \"" + std::string(digits.substr(0, 40)) + "\" is not a whole number");
       value = value * 10 + (c - '0');
       // Stop accumulating once out of any target's range: the value only
       // has to be known to be too large.
-      if (value > (int64_t{1} << 40)) throw RuntimeFailure("number too large for " + std::string(width));
+      if (value > (int64_t{1} << 40)) fail("the number " + std::string(digits.substr(0, 40)) + " does not fit " + width);
     }
     if (negative) value = -value;
   }
-  if (value < low || value > high) throw RuntimeFailure("number out of range for " + std::string(width));
+  if (value < low || value > high) fail("the number " + std::string(digits.substr(0, 40)) + " does not fit " + width);
 
   skipBlanks();
   if (pos_ < bytes_.size()) {

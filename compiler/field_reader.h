@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class FieldReader {
@@ -46,6 +47,7 @@ class FieldReader {
 
  private:
   int64_t readNumber(int64_t low, int64_t high, const char* width);
+  [[noreturn]] void fail(const std::string& what) const;
   void startField();
   bool atLineEnd() const;
   void consumeLineEnd();

@@ -10,6 +10,12 @@
 
 struct RuntimeFailure : std::runtime_error {
   explicit RuntimeFailure(const std::string& what) : std::runtime_error(what) {}
+  // A read failure knows the place of the field (1-based line and column).
+  RuntimeFailure(const std::string& what, int line, int column, std::string lineText)
+      : std::runtime_error(what), line(line), column(column), lineText(std::move(lineText)) {}
+  int line = 0;  // 0 when the failure has no place in a file
+  int column = 0;
+  std::string lineText;  // the bytes of that line, as in the file
 };
 
 #endif  // SCENGEN_COMPILER_RUNTIME_FAILURE_H_
