@@ -1,0 +1,89 @@
+#include "compiler/slowdowns.h"
+
+#include "compiler/conversions.h"
+
+namespace {
+
+constexpr int32_t kWarningRefused = 17;
+constexpr int32_t kStartRefused = 18;
+constexpr int32_t kEndRefused = 19;
+constexpr int32_t kRunRefused = 20;
+
+// Slow-downs that start within the first 1500 m get no warning board.
+constexpr int32_t kWarningFrom = 1500;
+// The warning board stands this many metres before the start.
+constexpr int32_t kWarningDistance = 1200;
+
+// Decision: a target cell outside the grid counts as occupied, so an end cell past cellCount or before cell 0 is fault 19 (a start before cell 0 is 18) and nothing is written.
+bool isFreeInsideGrid(const TrackGrid& grid, int64_t index) {
+  if (grid.allocated && !grid.contains(index)) return false;
+  return isFreeCell(grid, index);  // throws when the grid is not allocated
+}
+
+}  // namespace
+
+void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l,
+                        int32_t f_tt, int32_t f_ta, int32_t d_v) {
+  // Positions are formed as reals from 64-bit sums: x + l cannot overflow,
+  // and every quotient below fits a 32-bit cell index.
+  const double warningBase = (static_cast<double>(x) - kWarningDistance) / 50;
+  const int32_t w = CLng(warningBase + 1);
+  const int32_t s = CLng(static_cast<double>(x) / 50 + 1);
+  const int32_t e = CLng(static_cast<double>(int64_t{x} + l) / 50 + 1);
+  const bool hasWarning = x > kWarningFrom;
+
+  if (hasWarning) {
+    if (!isFreeInsideGrid(grid, w)) {
+      faultCode = kWarningRefused;
+      return;
+    }
+  } else {
+    f_ta = 0;  // no warning board, so no run in front of it
+  }
+  if (!isFreeInsideGrid(grid, s)) {
+    faultCode = kStartRefused;
+    return;
+  }
+  if (!isFreeInsideGrid(grid, e)) {
+    faultCode = kEndRefused;
+    return;
+  }
+
+  // The order of the writes matters when s and e are the same cell: the
+  // start wins.
+  TrackCell& end = grid.at(e);
+  end.kind = static_cast<uint8_t>(CellKind::SlowdownEnd);
+  if (d_v != 0) end.value2 = lowBits16(d_v);
+  TrackCell& start = grid.at(s);
+  start.kind = static_cast<uint8_t>(CellKind::SlowdownStart);
+  if (d_v != 0) start.value2 = lowBits16(d_v);
+  if (hasWarning) {
+    TrackCell& warning = grid.at(w);
+    warning.kind = static_cast<uint8_t>(CellKind::SlowdownWarning);
+    if (d_v != 0) warning.value2 = lowBits16(d_v);
+    warning.value1 = lowBits16(v);
+  }
+  start.value1 = lowBits16(v);
+  end.value1 = lowBits16(v);
+  start.value3 = lowBits16(f_tt);
+  end.value3 = lowBits16(f_tt);
+
+  // Without the +1 of the warning cell the two roundings are independent: for
+  // an x that is not a multiple of 50 the run can start on the warning cell
+  // itself (refused below) or leave a gap before it.
+  const int32_t r = CLng(warningBase);
+  if (f_ta == 0) return;
+
+  for (int j = 0; j <= 3; ++j) {
+    if (!isFreeInsideGrid(grid, int64_t{r} - j)) {
+      faultCode = kRunRefused;
+      return;
+    }
+  }
+  for (int j = 0; j <= 3; ++j) {
+    TrackCell& run = grid.at(int64_t{r} - j);
+    run.kind = static_cast<uint8_t>(CellKind::WarningRun);
+    run.value1 = static_cast<int16_t>(j + 1);
+    if (d_v != 0) run.value2 = static_cast<int16_t>(j + 1);
+  }
+}

@@ -1,0 +1,380 @@
+#include "compiler/train_compiler.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+#include <string_view>
+
+#include "compiler/conversions.h"
+#include "compiler/field_reader.h"
+#include "compiler/runtime_failure.h"
+#include "compiler/signals.h"
+#include "compiler/slowdowns.h"
+#include "compiler/windows1252.h"
+
+namespace {
+
+// Metres that a record's position must stay before the grid's last cell.
+constexpr int32_t kRecordMargin = 100;
+constexpr int32_t kStationMargin = 800;
+
+// Fault numbers recorded here; 16 to 20 come from memo_segnale and
+// memo_rallentamento.
+constexpr int32_t kProgressiveNotMultiple = 2;
+constexpr int32_t kAbatementRefused = 7;
+constexpr int32_t kStationNotMultiple = 8;
+constexpr int32_t kPlatformNotMultiple = 9;
+constexpr int32_t kTooManyStations = 10;
+constexpr int32_t kBeyondGrid = 15;
+constexpr int32_t kPlatformTooClose = 22;
+constexpr int32_t kStopCellTooLow = 24;
+
+// Station types with their own platform rule; types from kNoStopType upwards
+// get neither a stop cell nor approach marks.
+constexpr bool isTerminus(uint8_t type) { return type == 5 || type == 6; }
+constexpr bool isPlatformBothSides(uint8_t type) { return type == 7 || type == 8; }
+constexpr uint8_t kNoStopType = 25;
+
+// Approach marks before a station's stop cell are 81 (nearest) to 84.
+constexpr int kStationMarkBase = 80;
+// A platform must start at least this many metres after the previous one ends.
+constexpr int64_t kPlatformSpacing = 350;
+
+// Decision: a 32-bit result that overflows (platform ends, station time) is a runtime failure, as CLng out of range is.
+int32_t checkedLong(int64_t value, const char* what) {
+  if (value < INT32_MIN || value > INT32_MAX)
+    throw RuntimeFailure(std::string(what) + " does not fit a 32-bit integer");
+  return static_cast<int32_t>(value);
+}
+
+// Decision: a target cell outside the grid counts as occupied, so an abatement point before cell 0 is fault 7.
+bool isFreeInsideGrid(const TrackGrid& grid, int64_t index) {
+  if (grid.allocated && !grid.contains(index)) return false;
+  return isFreeCell(grid, index);  // throws when the grid is not allocated
+}
+
+class TrainFileCompiler {
+ public:
+  TrainFileCompiler(ScenarioState& state, DescriptionSource& train, std::string_view content,
+                    int32_t nextBoardEntry)
+      : state_(state),
+        grid_(state.grid),
+        train_(train),
+        reader_(content),
+        // Entries above 80 hold scenario-wide values: stations never reach them.
+        stationLimit_(std::min<int32_t>(nextBoardEntry, kFirstBoardEntry)) {}
+
+  void run() {
+    seekGeneral();
+    if (readRecords() == Outcome::Abort) return;
+    finish();
+  }
+
+ private:
+  // How a record ends the reading: go on, stop as at the end of the file
+  // (the end-of-file steps run), or abort (they do not).
+  enum class Outcome { Continue, Stop, Abort };
+
+  // Skips every field up to the first one that contains "[generale]". A file
+  // without one (an empty file too) compiles as a file without records.
+  void seekGeneral() {
+    while (!reader_.atEnd()) {
+      if (containsAnyCase(reader_.readText(), "[generale]")) return;
+    }
+  }
+
+  Outcome readRecords() {
+    while (!reader_.atEnd()) {
+      std::string_view field = reader_.readText();
+      // The field during whose reading the end is met is never examined.
+      if (reader_.atEnd()) return Outcome::Continue;
+      // A field holding "-" is a comment; at most two in a row are passed
+      // over, and the third is examined whatever it holds.
+      for (int skipped = 0; skipped < 2 && containsExact(field, "-"); ++skipped) {
+        field = reader_.readText();
+        if (reader_.atEnd()) return Outcome::Continue;
+      }
+      const Outcome outcome = compileField(field);
+      if (outcome != Outcome::Continue) return outcome;
+    }
+    return Outcome::Continue;
+  }
+
+  // Every test runs on the same field, in this order, each reading its own
+  // values from the fields that follow.
+  Outcome compileField(std::string_view field) {
+    ScenarioEntry& routeEntry = state_.record.entries[kRouteEntry];
+    ScenarioEntry& trainEntry = state_.record.entries[kTrainNameEntry];
+    if (containsAnyCase(field, "frenata") && containsAnyCase(field, "massa"))
+      routeEntry.startPosition = reader_.readLong();
+    if (containsAnyCase(field, "vetture")) routeEntry.position = reader_.readLong();
+    if (containsAnyCase(field, "velocit")) {
+      if (Outcome outcome = compileSpeedLimit(); outcome != Outcome::Continue) return outcome;
+    }
+    if (containsAnyCase(field, "aderenza")) {
+      if (Outcome outcome = compileAdhesion(); outcome != Outcome::Continue) return outcome;
+    }
+    if (containsAnyCase(field, "orologio")) {
+      trainEntry.setting3 = reader_.readInt();  // hours
+      trainEntry.setting4 = reader_.readInt();  // minutes
+      trainEntry.setting5 = reader_.readInt();  // seconds
+    }
+    if (containsAnyCase(field, "sabbia")) trainEntry.setting1 = reader_.readInt();
+    if (containsAnyCase(field, "segnale")) {
+      if (Outcome outcome = compileSignal(); outcome != Outcome::Continue) return outcome;
+    }
+    if (containsAnyCase(field, "rallentamento")) {
+      if (Outcome outcome = compileSlowdown(); outcome != Outcome::Continue) return outcome;
+    }
+    if (containsAnyCase(field, "abbattimento")) {
+      if (Outcome outcome = compileAbatement(); outcome != Outcome::Continue) return outcome;
+    }
+    if (containsAnyCase(field, "stazione")) return compileStation();
+    return Outcome::Continue;
+  }
+
+  // A speed record fills the cells from the fill index up to the cell before
+  // its own with the speed in force, then puts its own speed in force.
+  Outcome compileSpeedLimit() {
+    const int32_t p = reader_.readLong();
+    const FieldMark mark = markOf(reader_);
+    const int32_t speed = reader_.readLong();
+    if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
+    const int32_t n = profileCell(p);
+    if (n > 0) {
+      do {
+        if (speedFillIndex_ >= grid_.cellCount) break;
+        grid_.at(speedFillIndex_).speedLimit = speedCode(speedInForce_);
+        ++speedFillIndex_;
+      } while (speedFillIndex_ < n);
+    }
+    speedInForce_ = speed;
+    return Outcome::Continue;
+  }
+
+  Outcome compileAdhesion() {
+    const int32_t p = reader_.readLong();
+    const FieldMark mark = markOf(reader_);
+    const int32_t value = reader_.readLong();
+    if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
+    const int32_t n = profileCell(p);
+    if (n > 0) {
+      do {
+        // Decision: the adhesion fill stops at cellCount like the speed fill, so out-of-order records cannot run past the grid.
+        if (adhesionFillIndex_ >= grid_.cellCount) break;
+        grid_.at(adhesionFillIndex_).adhesion = lowBits8(adhesionInForce_);
+        ++adhesionFillIndex_;
+      } while (adhesionFillIndex_ < n);
+    }
+    adhesionInForce_ = value;
+    return Outcome::Continue;
+  }
+
+  Outcome compileSignal() {
+    const int32_t posizione = reader_.readLong();
+    const FieldMark mark = markOf(reader_);
+    const int32_t sx = reader_.readLong();
+    const int32_t s1 = reader_.readLong();
+    const int32_t s2 = reader_.readLong();
+    const int32_t s3 = reader_.readLong();
+    const int32_t rapp = reader_.readLong();
+    const int32_t dx = reader_.readLong();
+    const int32_t d1 = reader_.readLong();
+    const int32_t d2 = reader_.readLong();
+    const int32_t d3 = reader_.readLong();
+    int32_t tempo = reader_.readLong();
+    if (!passesBoundCheck(posizione, kRecordMargin, grid_.cellCount)) return stop(posizione, mark);
+    const int32_t before = state_.faultCode;
+    memo_segnale(grid_, state_.faultCode, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo);
+    return endAfterPlacement(before, posizione, mark);
+  }
+
+  Outcome compileSlowdown() {
+    const int32_t x = reader_.readLong();
+    const FieldMark mark = markOf(reader_);
+    const int32_t v = reader_.readLong();
+    const int32_t l = reader_.readLong();
+    const int32_t f_tt = reader_.readLong();
+    const int32_t f_ta = reader_.readLong();
+    const int32_t d_v = reader_.readLong();
+    if (!passesBoundCheck(x, kRecordMargin, grid_.cellCount)) return stop(x, mark);
+    const int32_t before = state_.faultCode;
+    memo_rallentamento(grid_, state_.faultCode, x, v, l, f_tt, f_ta, d_v);
+    return endAfterPlacement(before, x, mark);
+  }
+
+  // Any fault in faultCode ends the compile after a signal or a slow-down,
+  // including one left by the line compiler: the record is then placed and
+  // the fault stays, now at this record's position.
+  Outcome endAfterPlacement(int32_t faultBefore, int32_t position, FieldMark mark) {
+    const int32_t code = state_.faultCode;
+    if (code <= 0) return Outcome::Continue;
+    const bool carriedOver = code == faultBefore;
+    return abort(code, true, position, mark,
+                 carriedOver ? "recorded before this record, which was placed" : "");
+  }
+
+  // Abatement points use the profile rule CLng(p / 50), not the item rule.
+  Outcome compileAbatement() {
+    const int32_t p = reader_.readLong();
+    const FieldMark mark = markOf(reader_);
+    const int32_t w = reader_.readLong();
+    if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
+    const int32_t q = profileCell(p);
+    if (!isFreeInsideGrid(grid_, q)) return abort(kAbatementRefused, true, p, mark);
+    TrackCell& cell = grid_.at(q);
+    if (w < 1) {
+      cell.kind = static_cast<uint8_t>(CellKind::LimitPointZero);
+    } else {
+      cell.kind = static_cast<uint8_t>(CellKind::LimitPoint);
+      cell.value1 = lowBits16(w);
+    }
+    return Outcome::Continue;
+  }
+
+  Outcome compileStation() {
+    assert(stationIndex_ >= 1 && stationIndex_ <= kFirstBoardEntry);
+    ScenarioEntry& e = state_.record.entries[static_cast<size_t>(stationIndex_)];
+
+    e.position = reader_.readLong();
+    const FieldMark mark = markOf(reader_);
+    if (!passesBoundCheck(e.position, kStationMargin, grid_.cellCount)) return stop(e.position, mark);
+    if (e.position % 50 != 0) return abort(kStationNotMultiple, true, e.position, mark);
+
+    e.stationType = reader_.readByte();
+    const int32_t length = reader_.readLong();  // platform length, metres; not stored
+    if (length % 100 != 0) return abort(kPlatformNotMultiple, true, e.position, markOf(reader_));
+
+    e.flag1 = reader_.readByte();
+    e.flag2 = reader_.readByte();
+    e.flag3 = reader_.readByte();
+    e.setting1 = reader_.readInt();
+    e.setting2 = reader_.readInt();
+    e.setting6 = reader_.readByte();
+    e.setting3 = reader_.readInt();
+    e.setting4 = reader_.readInt();
+    e.setting5 = reader_.readInt();
+    e.stopValue = reader_.readByte();
+    const int64_t hours = reader_.readLong();
+    const int64_t minutes = reader_.readLong();
+    const int64_t seconds = reader_.readLong();
+    e.name = decodeWindows1252(reader_.readText());
+    e.timeSeconds = checkedLong((hours * 60 + minutes) * 60 + seconds, "the station time in seconds");
+
+    const uint8_t type = e.stationType;
+    const int64_t p = e.position;
+    if (isTerminus(type)) {
+      e.startPosition = checkedLong(p - length, "the platform start");
+      e.endPosition = checkedLong(p + 150, "the platform end");
+      e.flag3 = 0;
+    } else if (isPlatformBothSides(type)) {
+      e.startPosition = checkedLong(p - length, "the platform start");
+      e.endPosition = checkedLong(p + length, "the platform end");
+      e.flag3 = 0;
+    } else {
+      // The platform is centred on the station; flag3 lengthens its far end.
+      const double half = static_cast<double>(length) / 2;
+      e.startPosition = CLng(static_cast<double>(p) - half);
+      e.endPosition = CLng(half + static_cast<double>(p) + (e.flag3 != 0 ? 50 : 0));
+    }
+    if (length < 600) e.flag2 = 0;
+    if (stationIndex_ == 1) {
+      e.flag2 = 0;
+      e.flag3 = 0;
+    }
+
+    if (type < kNoStopType) {
+      // In cells: the stop cell is the one before the platform's end.
+      const double endCell = static_cast<double>(e.endPosition) / 50;
+      // Decision: a stop cell beyond cellCount stops the reading with fault 15 at the station's position, before any mark is written.
+      if (endCell - 1 > 1 && CLng(endCell - 1) > grid_.cellCount) return stop(e.position, mark);
+      if (!isTerminus(type)) {
+        for (int n = 1; n <= 4; ++n) {
+          // Marks land in cells 2 and up only, so they never reach below the grid.
+          if (endCell - n - 1 > 1)
+            grid_.at(CLng(endCell - n - 1)).approachMark = lowBits8(kStationMarkBase + n);
+        }
+      }
+      if (endCell - 1 <= 1) return abort(kStopCellTooLow, false, 0, mark);
+      TrackCell& stopCell = grid_.at(CLng(endCell - 1));
+      stopCell.kind = static_cast<uint8_t>(CellKind::StationStop);
+      stopCell.value1 = lowBits16(stationIndex_);
+    }
+
+    if (stationIndex_ > 1) {
+      const ScenarioEntry& previous = state_.record.entries[static_cast<size_t>(stationIndex_ - 1)];
+      if (int64_t{e.startPosition} - kPlatformSpacing < previous.endPosition)
+        return abort(kPlatformTooClose, true, e.position, mark);
+    }
+
+    ++stationIndex_;
+    // The next station would overwrite an indication board's text.
+    if (stationIndex_ >= stationLimit_) return abort(kTooManyStations, false, 0, mark);
+    return Outcome::Continue;
+  }
+
+  // The end-of-file steps: remove the file, complete both profiles to cell
+  // cellCount - 3 (at least one cell each), check the line's progressives.
+  void finish() {
+    train_.remove();
+    do {
+      grid_.at(speedFillIndex_).speedLimit = speedCode(speedInForce_);
+      ++speedFillIndex_;
+    } while (speedFillIndex_ < grid_.cellCount - 2);
+    do {
+      grid_.at(adhesionFillIndex_).adhesion = lowBits8(adhesionInForce_);
+      ++adhesionFillIndex_;
+    } while (adhesionFillIndex_ < grid_.cellCount - 2);
+
+    for (int entry = kProgressiveTre; entry <= kProgressiveUno; ++entry) {
+      const ScenarioEntry& progressive = state_.record.entries[entry];
+      if (progressive.startPosition % 50 != 0 || progressive.endPosition % 50 != 0) {
+        recordFault(state_, kProgressiveNotMultiple, false, 0, "", FieldMark{}, "",
+                    "entry " + std::to_string(entry) + ": start " +
+                        std::to_string(progressive.startPosition) + " m, offset " +
+                        std::to_string(progressive.endPosition) + " m");
+      }
+    }
+  }
+
+  // The speed-limit field holds km/h / 5; a speed above 1277 km/h or below
+  // -2 km/h does not fit and is a runtime failure.
+  static uint8_t speedCode(int32_t kmh) { return CByte(static_cast<double>(kmh) / 5); }
+
+  Outcome stop(int32_t position, FieldMark mark) {
+    fault(kBeyondGrid, true, position, mark, "");
+    return Outcome::Stop;
+  }
+
+  Outcome abort(int32_t code, bool hasPosition, int32_t position, FieldMark mark,
+                const std::string& detail = "") {
+    train_.remove();
+    fault(code, hasPosition, position, mark, detail);
+    return Outcome::Abort;
+  }
+
+  void fault(int32_t code, bool hasPosition, int32_t position, FieldMark mark, const std::string& detail) {
+    recordFault(state_, code, hasPosition, position, train_.displayName(), mark,
+                decodeWindows1252(reader_.lineText(mark.line)), detail);
+  }
+
+  ScenarioState& state_;
+  TrackGrid& grid_;
+  DescriptionSource& train_;
+  FieldReader reader_;
+  const int32_t stationLimit_;
+
+  int32_t stationIndex_ = 1;       // the entry the next station fills
+  int32_t speedFillIndex_ = 0;     // the next cell whose speedLimit is written
+  int32_t adhesionFillIndex_ = 0;  // the next cell whose adhesion is written
+  // Decision: both profiles start from 0 (km/h and adhesion) until their first record.
+  int32_t speedInForce_ = 0;
+  int32_t adhesionInForce_ = 0;
+};
+
+}  // namespace
+
+void compileTrainFile(ScenarioState& state, DescriptionSource& train, int32_t nextBoardEntry) {
+  const std::string content = train.read();
+  TrainFileCompiler(state, train, content, nextBoardEntry).run();
+}
