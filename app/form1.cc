@@ -3,6 +3,7 @@
 #include "app/disk_description.h"
 #include "app/file_names.h"
 #include "app/platform.h"
+#include "app/report.h"
 #include "app/wait_indicator.h"
 #include "compiler/compiler.h"
 #include "documents/content_writers.h"
@@ -73,10 +74,17 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
   FinishOutcome outcome = memorizza_percorso(form, 1, line, train);
   wait.erase();
 
+  // A recorded fault is said, not hidden behind a success: the files are
+  // still written from what was compiled.
+  printDiagnostics(err, form.diagnostics);
   if (outcome.headerError != 0) return errore(err, std::to_string(outcome.headerError));
   if (outcome.gridMissing) {
-    err << "scengen: error: fault " << form.faultCode
-        << ": the line description gave no route length, so no binary file was written\n";
+    err << "scengen: error: the line description gave no route length: no binary file was written\n";
+    return kExitFaultRecorded;
+  }
+  if (form.faultCode != 0) {
+    err << "scengen: the scenario compiled with fault " << form.faultCode << " at " << form.faultPosition
+        << " m\n";
     return kExitFaultRecorded;
   }
   return kExitSuccess;

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/compile_command.h"
 #include "app/file_error.h"
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"
+#include "app/report.h"
 #include "app/wait_indicator.h"
 
 namespace {
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
         std::cout << versionText();
         return kExitSuccess;
       case Command::Kind::Compile:
-        return usageError("compile: not available yet");
+        return runCompileCommand(command->compile, std::cout, std::cerr);
       case Command::Kind::Run:
         return runEmbeddedScenario(*command);
     }

@@ -28,6 +28,6 @@ void memorizza_dati(ScenarioState& state, DescriptionSource& line, DescriptionSo
     line.remove();
     train.remove();
     recordFault(state, 25, false, 0, reading->displayName(), FieldMark{failure.line, failure.column},
-                decodeWindows1252(failure.lineText), failure.what());
+                decodeWindows1252(failure.lineText), decodeWindows1252(failure.what()));
   }
 }

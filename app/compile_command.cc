@@ -1,0 +1,140 @@
+#include "app/compile_command.h"
+
+#include "app/disk_description.h"
+#include "app/file_names.h"
+#include "app/form1.h"
+#include "app/platform.h"
+#include "app/report.h"
+#include "compiler/windows1252.h"
+
+namespace {
+
+std::string baseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+int usage(std::ostream& err, const std::string& message) {
+  err << "scengen: error: compile: " << message << "\n"
+      << "Run 'scengen compile --help' for usage.\n";
+  return kExitUsageOrFile;
+}
+
+}  // namespace
+
+std::optional<std::string> routeNameFromLineFile(const std::string& path) {
+  std::string name = baseName(path);
+  const std::string ending = "_linea.txt";
+  if (!endsWith(name, ending)) return std::nullopt;
+  return name.substr(0, name.size() - ending.size());
+}
+
+std::optional<std::string> trainNameFromTrainFile(const std::string& path, const std::string& routeName) {
+  std::string name = baseName(path);
+  const std::string start = routeName + "_";
+  const std::string ending = "-.txt";
+  if (name.size() < start.size() + ending.size() || name.compare(0, start.size(), start) != 0 ||
+      !endsWith(name, ending))
+    return std::nullopt;
+  return name.substr(start.size(), name.size() - start.size() - ending.size());
+}
+
+std::string nameProblem(const std::string& name) {
+  if (name.find('/') != std::string::npos) return "it contains \"/\", which cannot stand in a file name";
+  if (name.find('\0') != std::string::npos) return "it contains a NUL character";
+  std::string bad = firstUnencodable(name);
+  if (!bad.empty()) return "\"" + bad + "\" has no Windows-1252 byte";
+  // The longest file name built from it must fit the file system's limit.
+  if (name.size() > 200) return "it is longer than 200 bytes";
+  return "";
+}
+
+int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err) {
+  std::string routeName;
+  if (options.routeName) {
+    routeName = *options.routeName;
+  } else if (auto derived = routeNameFromLineFile(options.lineFile)) {
+    routeName = *derived;
+  } else {
+    return usage(err, "cannot take the route name from '" + options.lineFile +
+                          "' (it does not end in \"_linea.txt\"); give --route NAME");
+  }
+  std::string trainName;
+  if (options.trainName) {
+    trainName = *options.trainName;
+  } else if (auto derived = trainNameFromTrainFile(options.trainFile, routeName)) {
+    trainName = *derived;
+  } else {
+    return usage(err, "cannot take the train name from '" + options.trainFile + "' (it is not \"" + routeName +
+                          "_NAME-.txt\"); give --train-name NAME");
+  }
+  for (const auto& [what, name] : {std::pair<const char*, const std::string&>{"route", routeName},
+                                   std::pair<const char*, const std::string&>{"train", trainName}}) {
+    std::string problem = nameProblem(name);
+    if (!problem.empty()) return usage(err, std::string("the ") + what + " name \"" + name + "\" cannot be used: " + problem);
+  }
+  if (!isFolder(options.outputDir))
+    return usage(err, "output folder '" + options.outputDir + "' does not exist or is not a folder");
+
+  // Both descriptions are read whole before anything is written, so that the
+  // run never works on, deletes or replaces the author's files.
+  std::string lineText, trainText, error;
+  for (const auto& [path, text] : {std::pair<const std::string&, std::string&>{options.lineFile, lineText},
+                                   std::pair<const std::string&, std::string&>{options.trainFile, trainText}}) {
+    std::optional<std::string> content = readWholeFile(path, kMaxDescriptionBytes, &error);
+    if (!content) {
+      err << "scengen: error: cannot read '" << path << "': " << error << "\n";
+      return kExitUsageOrFile;
+    }
+    text = *std::move(content);
+  }
+
+  Form1 form;
+  form.fileFolder = options.outputDir;
+  while (form.fileFolder.size() > 1 && form.fileFolder.back() == '/') form.fileFolder.pop_back();
+  form.routeName = routeName;
+  form.trainName = trainName;
+  MemoryDescription line(options.lineFile, lineText);
+  MemoryDescription train(options.trainFile, trainText);
+  FinishOutcome outcome = memorizza_percorso(form, 1, line, train);
+
+  printDiagnostics(err, form.diagnostics);
+  int status = kExitSuccess;
+  if (outcome.headerError != 0) {
+    status = errore(err, std::to_string(outcome.headerError));
+  } else if (outcome.gridMissing) {
+    err << "scengen: error: the line description gave no route length: no binary file was written\n";
+    status = kExitFaultRecorded;
+  } else if (form.faultCode != 0) {
+    status = kExitFaultRecorded;
+  }
+  std::vector<std::string> written;
+  if (outcome.headerError == 0 && !outcome.gridMissing) {
+    if (form.writeLineData != 0) written.push_back(pathInFolder(form.fileFolder, lineDataName(routeName)));
+    written.push_back(pathInFolder(form.fileFolder, scenarioDataName(routeName, trainName)));
+    written.push_back(pathInFolder(form.fileFolder, trackDataName(routeName, trainName)));
+  }
+
+  if (options.json) {
+    out << "{\"faultCode\":" << form.faultCode << ",\"faultPosition\":" << form.faultPosition
+        << ",\"headerError\":" << outcome.headerError << ",\"route\":" << jsonString(routeName)
+        << ",\"train\":" << jsonString(trainName) << ",\"cellCount\":" << form.grid.cellCount << ",\"files\":[";
+    for (size_t i = 0; i < written.size(); ++i) out << (i ? "," : "") << jsonString(written[i]);
+    out << "],\"diagnostics\":" << diagnosticsJson(form.diagnostics) << "}\n";
+  } else if (outcome.headerError != 0) {
+    out << "scengen: header error " << outcome.headerError << ": no binary file written\n";
+  } else if (outcome.gridMissing) {
+    out << "scengen: fault " << form.faultCode << ": no binary file written\n";
+  } else if (form.faultCode != 0) {
+    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" with fault " << form.faultCode
+        << " at " << form.faultPosition << " m; wrote " << written.size() << " files to " << form.fileFolder << "/\n";
+  } else {
+    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote "
+        << written.size() << " files to " << form.fileFolder << "/\n";
+  }
+  return status;
+}

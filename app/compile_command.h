@@ -1,0 +1,25 @@
+// scengen compile: the finishing sequence on a scenario author's own line and
+// train descriptions, which are read into memory and never changed.
+#ifndef SCENGEN_APP_COMPILE_COMMAND_H_
+#define SCENGEN_APP_COMPILE_COMMAND_H_
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/command_line.h"
+
+// The route name a line file's name gives ("X_linea.txt" -> "X"), or nullopt.
+std::optional<std::string> routeNameFromLineFile(const std::string& path);
+// The train name a train file's name gives for `routeName`
+// ("R_T-.txt" -> "T"), or nullopt.
+std::optional<std::string> trainNameFromTrainFile(const std::string& path, const std::string& routeName);
+
+// Why `name` cannot be a route or train name (it builds file names and is
+// written in Windows-1252), or "" when it can.
+std::string nameProblem(const std::string& name);
+
+// Runs the command; returns the exit status. Throws FileError.
+int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err);
+
+#endif  // SCENGEN_APP_COMPILE_COMMAND_H_

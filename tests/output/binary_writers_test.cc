@@ -1,0 +1,95 @@
+#include "output/binary_writers.h"
+
+#include <gtest/gtest.h>
+
+#include "output/byte_encoding.h"
+
+namespace {
+
+std::string bytes(std::initializer_list<int> list) {
+  std::string s;
+  for (int b : list) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+}  // namespace
+
+TEST(ByteEncodingTest, LittleEndianFields) {
+  std::string out;
+  appendI16(out, 5121);
+  appendI16(out, -2);
+  appendI32(out, -180350);
+  appendF64(out, 1.0);
+  EXPECT_EQ(out, bytes({0x01, 0x14, 0xFE, 0xFF, 0x82, 0x3F, 0xFD, 0xFF,
+                        0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+  EXPECT_EQ(readI16(out, 0), 5121);
+  EXPECT_EQ(readI32(out, 4), -180350);
+  EXPECT_EQ(readF64(out, 8), 1.0);
+}
+
+TEST(TrackDataWriterTest, FifteenBytesPerCellInFieldOrder) {
+  TrackGrid grid;
+  grid.allocate(4500);
+  TrackCell& c = grid.cells[1];
+  c.kind = 1; c.value1 = 5121; c.value2 = -3; c.value3 = 300; c.value4 = 8;
+  c.signalTime = 102; c.approachMark = 81; c.mountainType = 2; c.speedLimit = 22; c.gradient = 89; c.adhesion = 95;
+  StringSink sink;
+  writeTrackDataFile(grid, sink);
+  ASSERT_EQ(sink.data.size(), 67515u);
+  EXPECT_EQ(sink.data.substr(0, 15), std::string(15, '\0'));
+  EXPECT_EQ(sink.data.substr(15, 15),
+            bytes({1, 0x01, 0x14, 0xFD, 0xFF, 0x2C, 0x01, 8, 0, 102, 81, 2, 22, 89, 95}));
+}
+
+TEST(ScenarioDataWriterTest, RecordsAndNames) {
+  ScenarioRecord record;
+  record.entries[85].name = "Tarsenna";
+  record.entries[86].name = "IR 7713";
+  StringSink plain;
+  writeScenarioDataFile(record, plain);
+  EXPECT_EQ(plain.data.size(), 2973u);
+
+  ScenarioEntry& e = record.entries[1];
+  e.stationType = 24; e.startPosition = 60750; e.endPosition = -1; e.position = 61000; e.flag1 = 1;
+  e.name = "Città"; e.setting1 = 4; e.setting2 = -1; e.setting3 = 3; e.setting4 = 5; e.setting5 = 6;
+  e.setting6 = 7; e.stopValue = 60; e.flag3 = 9; e.flag2 = 10; e.timeSeconds = 58140;
+  StringSink sink;
+  writeScenarioDataFile(record, sink);
+  EXPECT_EQ(sink.data.size(), 2973u + 5);
+  std::string second = sink.data.substr(34, 39);
+  EXPECT_EQ(second, bytes({24, 0x4E, 0xED, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x48, 0xEE, 0, 0, 1, 5, 0,
+                           'C', 'i', 't', 't', 0xE0, 4, 0, 0xFF, 0xFF, 3, 0, 5, 0, 6, 0, 7, 60, 9, 10,
+                           0x1C, 0xE3, 0, 0}));
+}
+
+TEST(LineDataWriterTest, TaggedElementsXThenY) {
+  TrackPlan plan;
+  plan.allocate(6);
+  plan.seed();
+  plan.computeStraight(2);
+  plan.computeCurved(3, 0.5);
+  StringSink sink;
+  writeLineDataFile(plan, sink);
+  std::string expected;
+  // x: two integers, two reals, three empties.
+  appendU16(expected, 2); appendI16(expected, 0);
+  appendU16(expected, 2); appendI16(expected, 0);
+  appendU16(expected, 5); appendF64(expected, 0.0);
+  appendU16(expected, 5); appendF64(expected, 0.5);
+  for (int i = 0; i < 3; ++i) appendU16(expected, 0);
+  // y: 0, 1, then 2.0 and 3.0.
+  appendU16(expected, 2); appendI16(expected, 0);
+  appendU16(expected, 2); appendI16(expected, 1);
+  appendU16(expected, 5); appendF64(expected, 2.0);
+  appendU16(expected, 5); appendF64(expected, 3.0);
+  for (int i = 0; i < 3; ++i) appendU16(expected, 0);
+  EXPECT_EQ(sink.data, expected);
+}
+
+TEST(LineDataWriterTest, UnseededPlanIsAllEmpty) {
+  TrackPlan plan;
+  plan.allocate(3);
+  StringSink sink;
+  writeLineDataFile(plan, sink);
+  EXPECT_EQ(sink.data, std::string(16, '\0'));
+}
