@@ -2,11 +2,8 @@
 
 #include "compiler/line_compiler.h"
 #include "compiler/runtime_failure.h"
-#include "compiler/windows1252.h"
-#if __has_include("compiler/train_compiler.h")
 #include "compiler/train_compiler.h"
-#define SCENGEN_HAVE_TRAIN_COMPILER 1
-#endif
+#include "compiler/windows1252.h"
 
 void memorizza_dati(ScenarioState& state, DescriptionSource& line, DescriptionSource& train) {
   state.record.entries[kRouteNameEntry].name = state.routeName;
@@ -18,12 +15,7 @@ void memorizza_dati(ScenarioState& state, DescriptionSource& line, DescriptionSo
     int32_t nextBoardEntry = kFirstBoardEntry;
     if (!compileLineFile(state, line, nextBoardEntry)) return;
     reading = &train;
-#ifdef SCENGEN_HAVE_TRAIN_COMPILER
     compileTrainFile(state, train, nextBoardEntry);
-#else
-    (void)nextBoardEntry;
-    train.remove();
-#endif
   } catch (const RuntimeFailure& failure) {
     line.remove();
     train.remove();
