@@ -11,9 +11,7 @@
 #include "output/header_step.h"
 #include "output/placement_pass.h"
 
-namespace {
-
-void writeBinaryFiles(Form1& form) {
+void writeBinaryFiles(const Form1& form) {
   if (form.writeLineData != 0) {
     ReplacedFile file(pathInFolder(form.fileFolder, lineDataName(form.routeName)));
     writeLineDataFile(form.plan, file);
@@ -31,9 +29,7 @@ void writeBinaryFiles(Form1& form) {
   }
 }
 
-}  // namespace
-
-FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train) {
+FinishOutcome finishScenario(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train) {
   FinishOutcome outcome;
   form.writeLineData = j;
   form.faultCode = 0;
@@ -47,8 +43,12 @@ FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line
   }
   runPlacementPass(form);
   outcome.headerError = runHeaderStep(form, form.codeText);
-  if (outcome.headerError != 0) return outcome;
-  writeBinaryFiles(form);
+  return outcome;
+}
+
+FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train) {
+  FinishOutcome outcome = finishScenario(form, j, line, train);
+  if (outcome.headerError == 0 && !outcome.gridMissing) writeBinaryFiles(form);
   return outcome;
 }
 

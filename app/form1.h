@@ -38,6 +38,15 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator);
 // form.fileFolder. Throws FileError.
 FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train);
 
+// The finishing sequence up to, not including, the binary files: reset,
+// compiler, placement pass, header step. Writes nothing but what the
+// description sources do.
+FinishOutcome finishScenario(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train);
+
+// Writes the three binary files of a finished scenario into form.fileFolder
+// (the line data file only when writeLineData is set). Throws FileError.
+void writeBinaryFiles(const Form1& form);
+
 // The error report: " Errore n. " followed directly by `a`, and a line end,
 // on `err`. Returns the exit status that ends the program (2).
 int errore(std::ostream& err, const std::string& a);
