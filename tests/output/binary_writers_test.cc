@@ -93,3 +93,24 @@ TEST(LineDataWriterTest, UnseededPlanIsAllEmpty) {
   writeLineDataFile(plan, sink);
   EXPECT_EQ(sink.data, std::string(16, '\0'));
 }
+
+TEST(LineDataWriterTest, PlanOfA218000MetreRoute) {
+  // The plan of the longest shipped route: seeds, computed reals up to
+  // gridSpan - 2, and the two empty points at the end.
+  TrackPlan plan;
+  plan.allocate(225000);
+  plan.seed();
+  for (int32_t i = 2; i <= 224998; ++i) plan.computeStraight(i);
+  StringSink sink;
+  writeLineDataFile(plan, sink);
+  const size_t half = 4 + 4 + 224997 * 10 + 2 * 2;
+  ASSERT_EQ(sink.data.size(), 2 * half);
+  EXPECT_EQ(readU16(sink.data, 0), 2);
+  EXPECT_EQ(readU16(sink.data, 8), 5);
+  EXPECT_EQ(readF64(sink.data, 10), 0.0);
+  EXPECT_EQ(readU16(sink.data, half - 4), 0);
+  EXPECT_EQ(readU16(sink.data, half - 2), 0);
+  EXPECT_EQ(readI16(sink.data, half + 6), 1);  // y of point 1
+  EXPECT_EQ(readF64(sink.data, half + 10), 2.0);
+  EXPECT_EQ(readF64(sink.data, 2 * half - 4 - 8), 224998.0);
+}
