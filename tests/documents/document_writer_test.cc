@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
@@ -111,15 +112,17 @@ TEST(DocumentWriterTest, FiveWritersFiveFilesUnderTheFileNameRule) {
     EXPECT_EQ(content, crlfJoined(documentTable(w.document))) << w.fileName;
     EXPECT_EQ(content.find("riferimento fine del file"), std::string::npos) << w.fileName;
     // Every line ends with CR LF, and no CR or LF stands alone.
-    for (size_t i = 0; i < content.size(); ++i) {
-      if (content[i] == '\r') {
-        EXPECT_TRUE(i + 1 < content.size() && content[i + 1] == '\n') << w.fileName;
-      }
-      if (content[i] == '\n') {
-        EXPECT_TRUE(i > 0 && content[i - 1] == '\r') << w.fileName;
-      }
-    }
+    size_t crlf = 0, pos = 0;
+    while ((pos = content.find("\r\n", pos)) != std::string::npos) ++crlf, pos += 2;
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\r'), static_cast<std::ptrdiff_t>(crlf)) << w.fileName;
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), static_cast<std::ptrdiff_t>(crlf)) << w.fileName;
+    EXPECT_EQ(crlf, documentTable(w.document).size() - 1) << w.fileName;
   }
+  // A trailing blank and an empty first line reach the files as they stand.
+  EXPECT_NE(slurp(folder.file("Tarsenna_IR 7713-.txt")).find("\r\norologio,    18              23            30 \r\n"),
+            std::string::npos);
+  EXPECT_EQ(slurp(folder.file("Tarsenna_IR 7713_rallentamenti.txt")).substr(0, 2), "\r\n");
+  EXPECT_TRUE(slurp(folder.file("Tarsenna_linea.txt")).ends_with("\r\n[fine]\r\n"));
   // Only the train description carries the dash before ".txt".
   for (const std::string& name : folder.entries())
     EXPECT_EQ(name.find('-') != std::string::npos, name == "Tarsenna_IR 7713-.txt") << name;

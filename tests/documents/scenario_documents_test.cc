@@ -361,6 +361,7 @@ class ScenarioDocumentCompileTest : public ::testing::Test {
     ASSERT_TRUE(state.grid.allocated);
     compileFault = state.faultCode;
     runPlacementPass(state);
+    cellOneBeforeHeader = state.grid.at(1);
     std::string codeText;
     headerError = runHeaderStep(state, codeText);
   }
@@ -369,6 +370,7 @@ class ScenarioDocumentCompileTest : public ::testing::Test {
 
   ScenarioState state;
   int32_t compileFault = -1;
+  TrackCell cellOneBeforeHeader;
   int32_t headerError = -1;
 };
 
@@ -393,9 +395,10 @@ TEST_F(ScenarioDocumentCompileTest, EveryItemKeepsACellOfItsOwn) {
   EXPECT_EQ(countKind(state.grid, CellKind::SlowdownStart), 2);
   EXPECT_EQ(countKind(state.grid, CellKind::SlowdownEnd), 2);
   EXPECT_EQ(countKind(state.grid, CellKind::WarningRun), 4);
-  // Cell 1 carries only the header values.
-  EXPECT_EQ(state.grid.at(1).kind, 0);
-  EXPECT_EQ(state.grid.at(1).value1, gridStamp);
+  // Nothing lands in cell 1, which the header step stamps.
+  EXPECT_EQ(cellOneBeforeHeader.kind, 0);
+  EXPECT_EQ(cellOneBeforeHeader.value1, 0);
+  EXPECT_EQ(cellOneBeforeHeader.value2, 0);
 }
 
 TEST_F(ScenarioDocumentCompileTest, EveryRecordIsRead) {
