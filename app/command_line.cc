@@ -1,54 +1,173 @@
 #include "app/command_line.h"
 
+#include <array>
+
 namespace {
 
-bool isHelpFlag(const std::string& arg) { return arg == "-h" || arg == "--help"; }
+constexpr std::array<const char*, 4> kCommands = {"compile", "documents", "dump", "plot"};
 
-// Takes the value of an option that needs one; false on a missing value.
-bool takeValue(const std::vector<std::string>& args, size_t* i, std::string* value, std::string* error) {
-  if (*i + 1 >= args.size()) {
-    *error = "option '" + args[*i] + "' needs a value";
+bool isHelpFlag(const std::string& arg) { return arg == "-h" || arg == "--help"; }
+bool looksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// Parsing state of one command's arguments; every error names the command's
+// help topic, so that the user is sent to the help that explains it.
+class ArgumentCursor {
+ public:
+  ArgumentCursor(const std::vector<std::string>& args, size_t first, std::string topic, UsageError* error)
+      : args_(args), i_(first), topic_(std::move(topic)), error_(error) {}
+
+  bool done() const { return i_ >= args_.size(); }
+  const std::string& current() const { return args_[i_]; }
+  void advance() { ++i_; }
+
+  // Takes the value of the option at the cursor; false on a missing value.
+  bool takeValue(std::string* value) {
+    const std::string option = args_[i_];
+    if (i_ + 1 >= args_.size()) return fail("option '" + option + "' needs a value");
+    *value = args_[++i_];
+    return true;
+  }
+
+  bool fail(const std::string& message) {
+    error_->message = (topic_.empty() ? "" : topic_ + ": ") + message;
+    error_->helpTopic = topic_;
     return false;
   }
-  *value = args[++*i];
-  return true;
+
+  bool unknown() {
+    return fail(looksLikeOption(current()) ? "unknown option '" + current() + "'"
+                                           : "unexpected argument '" + current() + "'");
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  size_t i_;
+  std::string topic_;
+  UsageError* error_;
+};
+
+Command helpFor(const std::string& topic) {
+  Command command;
+  command.kind = Command::Kind::Help;
+  command.helpTopic = topic;
+  return command;
 }
 
-std::optional<Command> parseCompile(const std::vector<std::string>& args, std::string* error) {
+std::optional<Command> parseCompile(const std::vector<std::string>& args, UsageError* error) {
   Command command;
   command.kind = Command::Kind::Compile;
   CompileOptions& options = command.compile;
   bool haveLine = false, haveTrain = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+  for (ArgumentCursor c(args, 1, "compile", error); !c.done(); c.advance()) {
+    const std::string& arg = c.current();
     std::string value;
-    if (isHelpFlag(arg)) {
-      command.kind = Command::Kind::Help;
-      command.helpTopic = "compile";
-      return command;
-    } else if (arg == "--line") {
-      if (!takeValue(args, &i, &options.lineFile, error)) return std::nullopt;
+    if (isHelpFlag(arg)) return helpFor("compile");
+    if (arg == "--line") {
+      if (!c.takeValue(&options.lineFile)) return std::nullopt;
       haveLine = true;
     } else if (arg == "--train") {
-      if (!takeValue(args, &i, &options.trainFile, error)) return std::nullopt;
+      if (!c.takeValue(&options.trainFile)) return std::nullopt;
       haveTrain = true;
     } else if (arg == "--route") {
-      if (!takeValue(args, &i, &value, error)) return std::nullopt;
+      if (!c.takeValue(&value)) return std::nullopt;
       options.routeName = value;
     } else if (arg == "--train-name") {
-      if (!takeValue(args, &i, &value, error)) return std::nullopt;
+      if (!c.takeValue(&value)) return std::nullopt;
       options.trainName = value;
     } else if (arg == "-o" || arg == "--output-dir") {
-      if (!takeValue(args, &i, &options.outputDir, error)) return std::nullopt;
+      if (!c.takeValue(&options.outputDir)) return std::nullopt;
     } else if (arg == "--json") {
       options.json = true;
+    } else if (arg == "-W" || arg == "--warnings") {
+      options.warnings = true;
     } else {
-      *error = "compile: unknown argument '" + arg + "'";
+      c.unknown();
       return std::nullopt;
     }
   }
   if (!haveLine || !haveTrain) {
-    *error = std::string("compile: missing ") + (!haveLine ? "--line LINE_FILE" : "--train TRAIN_FILE");
+    ArgumentCursor(args, 1, "compile", error)
+        .fail(std::string("missing ") + (!haveLine ? "--line LINE_FILE" : "--train TRAIN_FILE"));
+    return std::nullopt;
+  }
+  return command;
+}
+
+std::optional<Command> parseDocuments(const std::vector<std::string>& args, UsageError* error) {
+  Command command;
+  command.kind = Command::Kind::Documents;
+  command.outputDir = ".";
+  for (ArgumentCursor c(args, 1, "documents", error); !c.done(); c.advance()) {
+    const std::string& arg = c.current();
+    if (isHelpFlag(arg)) return helpFor("documents");
+    if (arg == "-o" || arg == "--output-dir") {
+      if (!c.takeValue(&command.outputDir)) return std::nullopt;
+      if (command.outputDir.empty()) {
+        c.fail("option '" + arg + "' needs a folder");
+        return std::nullopt;
+      }
+    } else {
+      c.unknown();
+      return std::nullopt;
+    }
+  }
+  return command;
+}
+
+std::optional<Command> parseDump(const std::vector<std::string>& args, UsageError* error) {
+  Command command;
+  command.kind = Command::Kind::Dump;
+  bool haveFile = false;
+  for (ArgumentCursor c(args, 1, "dump", error); !c.done(); c.advance()) {
+    const std::string& arg = c.current();
+    if (isHelpFlag(arg)) return helpFor("dump");
+    if (arg == "--json") {
+      command.dump.json = true;
+    } else if (arg == "--all") {
+      command.dump.all = true;
+    } else if (looksLikeOption(arg) || haveFile) {
+      if (haveFile && !looksLikeOption(arg)) {
+        c.fail("one file at a time: '" + command.dump.file + "' and '" + arg + "'");
+        return std::nullopt;
+      }
+      c.unknown();
+      return std::nullopt;
+    } else {
+      command.dump.file = arg;
+      haveFile = true;
+    }
+  }
+  if (!haveFile) {
+    ArgumentCursor(args, 1, "dump", error).fail("missing FILE (a .dat, _linea.dat or .sim file)");
+    return std::nullopt;
+  }
+  return command;
+}
+
+std::optional<Command> parsePlot(const std::vector<std::string>& args, UsageError* error) {
+  Command command;
+  command.kind = Command::Kind::Plot;
+  bool haveOutput = false;
+  for (ArgumentCursor c(args, 1, "plot", error); !c.done(); c.advance()) {
+    const std::string& arg = c.current();
+    if (isHelpFlag(arg)) return helpFor("plot");
+    if (arg == "-o" || arg == "--output") {
+      if (!c.takeValue(&command.plot.outputFile)) return std::nullopt;
+      haveOutput = true;
+    } else if (looksLikeOption(arg)) {
+      c.unknown();
+      return std::nullopt;
+    } else {
+      command.plot.files.push_back(arg);
+    }
+  }
+  ArgumentCursor end(args, 1, "plot", error);
+  if (command.plot.files.empty()) {
+    end.fail("missing the files to plot (two description files, or the binary files)");
+    return std::nullopt;
+  }
+  if (!haveOutput || command.plot.outputFile.empty()) {
+    end.fail("missing -o FILE.svg");
     return std::nullopt;
   }
   return command;
@@ -56,40 +175,65 @@ std::optional<Command> parseCompile(const std::vector<std::string>& args, std::s
 
 }  // namespace
 
-std::optional<Command> parseCommandLine(const std::vector<std::string>& args, std::string* error) {
-  Command command;
-  if (!args.empty() && args[0] == "compile") return parseCompile(args, error);
-  if (!args.empty() && args[0] == "help") {
-    command.kind = Command::Kind::Help;
-    if (args.size() > 1) command.helpTopic = args[1];
-    return command;
-  }
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (isHelpFlag(arg)) {
-      command.kind = Command::Kind::Help;
-      return command;
-    } else if (arg == "--version") {
-      command.kind = Command::Kind::Version;
-      return command;
-    } else if (arg == "-o" || arg == "--output-dir") {
-      if (!takeValue(args, &i, &command.outputDir, error)) return std::nullopt;
-      if (command.outputDir.empty()) {
-        *error = "option '" + arg + "' needs a folder";
+bool isHelpTopic(const std::string& topic) {
+  for (const char* command : kCommands)
+    if (topic == command) return true;
+  return false;
+}
+
+std::optional<Command> parseCommandLine(const std::vector<std::string>& args, UsageError* error) {
+  if (!args.empty()) {
+    const std::string& first = args[0];
+    if (first == "compile") return parseCompile(args, error);
+    if (first == "documents") return parseDocuments(args, error);
+    if (first == "dump") return parseDump(args, error);
+    if (first == "plot") return parsePlot(args, error);
+    if (first == "help") {
+      if (args.size() > 2) {
+        ArgumentCursor(args, 2, "", error).fail("help takes one command name");
         return std::nullopt;
       }
+      if (args.size() == 2 && !isHelpTopic(args[1])) {
+        ArgumentCursor(args, 1, "", error).fail("help: there is no command '" + args[1] + "'");
+        return std::nullopt;
+      }
+      return helpFor(args.size() == 2 ? args[1] : "");
+    }
+  }
+  Command command;
+  for (ArgumentCursor c(args, 0, "", error); !c.done(); c.advance()) {
+    const std::string& arg = c.current();
+    if (isHelpFlag(arg)) return helpFor("");
+    if (arg == "--version") {
+      command.kind = Command::Kind::Version;
+      return command;
+    }
+    if (arg == "-o" || arg == "--output-dir") {
+      if (!c.takeValue(&command.outputDir)) return std::nullopt;
+      if (command.outputDir.empty()) {
+        c.fail("option '" + arg + "' needs a folder");
+        return std::nullopt;
+      }
+    } else if (!looksLikeOption(arg)) {
+      c.fail("unknown command '" + arg + "' (commands: compile, documents, dump, plot)");
+      return std::nullopt;
     } else {
-      *error = "unknown argument '" + arg + "'";
+      c.unknown();
       return std::nullopt;
     }
   }
   return command;
 }
 
+std::string usageErrorText(const UsageError& error) {
+  std::string help = error.helpTopic.empty() ? "scengen --help" : "scengen " + error.helpTopic + " --help";
+  return "scengen: error: " + error.message + "\nRun '" + help + "' for usage.\n";
+}
+
 std::string helpText(const std::string& topic) {
   if (topic == "compile") {
     return "usage: scengen compile --line LINE_FILE --train TRAIN_FILE [--route NAME]\n"
-           "                       [--train-name NAME] [-o DIR] [--json]\n"
+           "                       [--train-name NAME] [-o DIR] [--json] [-W]\n"
            "\n"
            "Compiles a line description and a train description into the three\n"
            "simulator files (line data, scenario data, track data) in DIR.\n"
@@ -102,13 +246,67 @@ std::string helpText(const std::string& topic) {
            "                      \"ROUTE_\" and \"-.txt\"\n"
            "  -o, --output-dir DIR  where the files go (default: the current folder)\n"
            "  --json              print the summary as one JSON object\n"
+           "  -W, --warnings      also warn about what compiles but is almost always a\n"
+           "                      mistake: a field that is no keyword, records out of\n"
+           "                      order, two profile records in one cell, names that\n"
+           "                      are not plain ASCII; the files written stay the same\n"
            "\n"
-           "The input files are never changed. Exit status: 0 compiled without a\n"
-           "fault; 3 a fault was recorded (files still written); 2 header error 1250\n"
-           "or 1251 (no binary file written); 1 usage or file error.\n";
+           "Each fault is reported on standard error as FILE:LINE: fault N: ...,\n"
+           "with the record's line and a caret under the field concerned; faults of\n"
+           "the placement pass name the cell and the metre. The input files are never\n"
+           "changed. Exit status: 0 compiled without a fault; 3 a fault was recorded\n"
+           "(files still written); 2 header error 1250 or 1251 (no binary file\n"
+           "written); 1 usage or file error.\n";
+  }
+  if (topic == "documents") {
+    return "usage: scengen documents [-o DIR]\n"
+           "\n"
+           "Writes the five documents of the embedded scenario into DIR (default: the\n"
+           "current folder) without compiling them: the line description\n"
+           "Tarsenna_linea.txt, the train description \"Tarsenna_IR 7713-.txt\", the\n"
+           "notes, the slow-down order and the timetable sheet. Start from the two\n"
+           "descriptions, change them and compile them with 'scengen compile'.\n"
+           "Existing files of these names are replaced.\n"
+           "\n"
+           "  -o, --output-dir DIR  where the documents go\n";
+  }
+  if (topic == "dump") {
+    return "usage: scengen dump FILE [--json] [--all]\n"
+           "\n"
+           "Decodes one binary file of a scenario into readable text. The kind of file\n"
+           "is recognised by its name:\n"
+           "  ROUTE_linea.dat       line data: the plan of the track, one point a metre\n"
+           "  ROUTE_TRAIN.sim       scenario data: the 87 entries (stations, board\n"
+           "                        texts, scenario-wide values)\n"
+           "  ROUTE_TRAIN.dat       track data: one cell per 50 m, kind by name\n"
+           "\n"
+           "  --json   print one JSON object instead of text\n"
+           "  --all    every cell, entry and point; by default only the cells that\n"
+           "           hold an item or a mark or where a profile changes, the entries\n"
+           "           that hold something, and one plan point every 100 m\n";
+  }
+  if (topic == "plot") {
+    return "usage: scengen plot LINE_FILE TRAIN_FILE -o FILE.svg\n"
+           "       scengen plot TRACK_FILE [SCENARIO_FILE] [LINE_DATA_FILE] -o FILE.svg\n"
+           "\n"
+           "Draws one SVG picture of a scenario: the plan view of the track and, on\n"
+           "one distance axis in kilometres, the gradient, speed-limit and adhesion\n"
+           "profiles with stations, signals, speed boards, indication boards,\n"
+           "slow-downs with their warning points, tunnels and protection points.\n"
+           "\n"
+           "The files are recognised by their names: ROUTE_linea.txt and\n"
+           "ROUTE_TRAIN-.txt are compiled in memory (nothing else is written);\n"
+           "ROUTE_TRAIN.dat, ROUTE_TRAIN.sim and ROUTE_linea.dat are read as they\n"
+           "are. Without the scenario data file stations and boards have no names;\n"
+           "without the line data file there is no plan view.\n"
+           "\n"
+           "  -o, --output FILE.svg  the picture to write (replaced whole)\n"
+           "\n"
+           "Exit status: 0 drawn; 3 drawn, but compiling the descriptions recorded a\n"
+           "fault; 1 usage or file error.\n";
   }
   return "usage: scengen [-o DIR]\n"
-         "       scengen compile --line LINE_FILE --train TRAIN_FILE [options]\n"
+         "       scengen COMMAND [options]\n"
          "       scengen --help | --version | help COMMAND\n"
          "\n"
          "With no command, writes the embedded scenario: its five documents, then\n"
@@ -116,7 +314,10 @@ std::string helpText(const std::string& topic) {
          "(or into DIR with -o / --output-dir).\n"
          "\n"
          "Commands:\n"
-         "  compile   compile your own line and train descriptions\n"
+         "  documents  write the embedded scenario's documents, to start from them\n"
+         "  compile    compile your own line and train descriptions\n"
+         "  dump       decode a binary file (.dat, _linea.dat, .sim) into text\n"
+         "  plot       draw a scenario as one SVG picture\n"
          "\n"
          "Run 'scengen COMMAND --help' for the options of a command.\n";
 }

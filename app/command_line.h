@@ -14,21 +14,54 @@ struct CompileOptions {
   std::optional<std::string> trainName;  // default: from the train file's name
   std::string outputDir = ".";
   bool json = false;
+  bool warnings = false;  // -W: also report what compiles but is likely a mistake
+};
+
+// scengen dump FILE: one binary file decoded as text or JSON.
+struct DumpOptions {
+  std::string file;
+  bool json = false;
+  bool all = false;  // every cell, entry and point, not only those that hold something
+};
+
+// scengen plot FILE... -o OUT.svg: the two description files, or one to
+// three binary files, each recognised by its name.
+struct PlotOptions {
+  std::vector<std::string> files;
+  std::string outputFile;
 };
 
 struct Command {
-  enum class Kind { Run, Compile, Help, Version };
+  enum class Kind { Run, Compile, Documents, Dump, Plot, Help, Version };
   Kind kind = Kind::Run;
-  std::string outputDir;     // Run: empty means the executable's folder
+  std::string outputDir;     // Run: empty means the executable's folder; Documents: "." by default
   CompileOptions compile;    // Compile
+  DumpOptions dump;          // Dump
+  PlotOptions plot;          // Plot
   std::string helpTopic;     // Help: "" for the program, or a command name
 };
 
+// A usage error: what is wrong (one line, without the "scengen: error: "
+// prefix) and the help topic that explains the right usage ("" for the
+// program's own help).
+struct UsageError {
+  std::string message;
+  std::string helpTopic;
+};
+
 // Parses the arguments after the program name. Returns nullopt and sets
-// `error` (one line, without the "scengen: error: " prefix) on a usage error.
-std::optional<Command> parseCommandLine(const std::vector<std::string>& args, std::string* error);
+// `error` on a usage error.
+std::optional<Command> parseCommandLine(const std::vector<std::string>& args, UsageError* error);
+
+// The two lines that report a usage error on standard error: the message and
+// how to ask for help.
+std::string usageErrorText(const UsageError& error);
+
+// Whether `topic` names a command that has its own help.
+bool isHelpTopic(const std::string& topic);
 
 // The help text of the program ("") or of one command.
+// REQUIRES: isHelpTopic(topic) or topic is "".
 std::string helpText(const std::string& topic);
 
 // The program's version line.

@@ -1,32 +1,33 @@
-// scengen: writes and compiles the embedded scenario, and compiles scenario
-// authors' own description files.
+// scengen: writes and compiles the embedded scenario, and gives scenario
+// authors their tools: the documents to start from, the compiler, dump and
+// plot.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/compile_command.h"
+#include "app/documents_command.h"
+#include "app/dump_command.h"
 #include "app/file_error.h"
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"
+#include "app/plot_command.h"
 #include "app/report.h"
 #include "app/wait_indicator.h"
 
 namespace {
-
-int usageError(const std::string& message) {
-  std::cerr << "scengen: error: " << message << "\n"
-            << "Run 'scengen --help' for usage.\n";
-  return kExitUsageOrFile;
-}
 
 int runEmbeddedScenario(const Command& command) {
   Form1 form;
   if (command.outputDir.empty()) {
     form.fileFolder = executableFolder();
   } else {
-    if (!isFolder(command.outputDir)) return usageError("output folder '" + command.outputDir + "' does not exist or is not a folder");
+    if (!isFolder(command.outputDir)) {
+      std::cerr << usageErrorText({"output folder '" + command.outputDir + "' does not exist or is not a folder", ""});
+      return kExitUsageOrFile;
+    }
     form.fileFolder = command.outputDir;
     while (form.fileFolder.size() > 1 && form.fileFolder.back() == '/') form.fileFolder.pop_back();
   }
@@ -42,9 +43,12 @@ int runEmbeddedScenario(const Command& command) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
+  UsageError error;
   std::optional<Command> command = parseCommandLine(args, &error);
-  if (!command) return usageError(error);
+  if (!command) {
+    std::cerr << usageErrorText(error);
+    return kExitUsageOrFile;
+  }
   try {
     switch (command->kind) {
       case Command::Kind::Help:
@@ -55,6 +59,12 @@ int main(int argc, char** argv) {
         return kExitSuccess;
       case Command::Kind::Compile:
         return runCompileCommand(command->compile, std::cout, std::cerr);
+      case Command::Kind::Documents:
+        return runDocumentsCommand(command->outputDir, std::cout, std::cerr);
+      case Command::Kind::Dump:
+        return runDumpCommand(command->dump, std::cout, std::cerr);
+      case Command::Kind::Plot:
+        return runPlotCommand(command->plot, std::cout, std::cerr);
       case Command::Kind::Run:
         return runEmbeddedScenario(*command);
     }

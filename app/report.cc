@@ -1,59 +1,163 @@
 #include "app/report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 // Long lines are shown cut around the field, so that a caret stays readable.
 constexpr size_t kShownWidth = 160;
+constexpr int kTabStop = 8;
 
-// The number of terminal columns of UTF-8 text: one per character.
-size_t columnsOf(const std::string& text, size_t bytes) {
-  size_t columns = 0;
-  for (size_t i = 0; i < bytes && i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++columns;
-  return columns;
+// Fault numbers of the placement pass: their position is a cell times 50.
+bool isPlacementFault(const Diagnostic& d) { return d.file.empty() && d.code >= 11 && d.code <= 13; }
+
+// The rule behind a fault, where the message alone does not tell how to
+// put it right; "" when it does.
+std::string faultNote(const Diagnostic& d) {
+  switch (d.code) {
+    case 2:
+      return "the progressives are the \"progressiva chilometrica uno/due/tre\" records of the line description; "
+             "their start and offset (plus 100 m when the flag is 1) must be multiples of 50 m";
+    case 5: return "name the number of codes in the keyword, as in \"ripetizione segnali 4 codici\" (4 or 9)";
+    case 6:
+    case 7:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return "an item at metre p takes the 50 m cell p / 50 + 1 (halves to even), one item a cell; "
+             "'scengen dump' on the track data file shows what each cell holds";
+    case 10: return "stations take entries 1 upwards and board texts entries 80 downwards: 80 entries in all";
+    case 15:
+      return "the track grid ends 7000 m after the route length; a position must lie at least 100 m "
+             "(a station 800 m) before its end";
+    case 22: return "each platform must start at least 350 m after the previous station's platform ends";
+    case 25:
+      return "every value must be a whole number that fits its field; a record with too few values on its "
+             "line reads the missing ones from the next line";
+    case 102: return "a line description starts with a \"[generale]\" line, before every record";
+    case 103:
+      return "a curve keyword is \"curva\", then s (left) or d (right), then its class 1 to 6, as in \"curvad3\"";
+  }
+  if (isPlacementFault(d) && d.hasPosition)
+    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
+           " stands at metre " + std::to_string(d.position - 50) +
+           "; protection points need free cells in front of signals and slow-downs";
+  return "";
+}
+
+// The place a fault or warning is printed at, for ordering: the files in
+// the order given, each by line; faults without a file after every file.
+struct Item {
+  size_t fileRank;
+  int line;
+  size_t sequence;
+  const Diagnostic* fault;
+  const LintWarning* warning;
+};
+
+void printFault(std::ostream& out, const Diagnostic& d) {
+  if (isPlacementFault(d) && d.hasPosition) {
+    out << "placement pass: cell " << d.position / 50 << ", metre " << d.position << ": fault " << d.code << ": "
+        << d.message << "\n";
+  } else if (d.file.empty() || d.line == 0) {
+    out << (d.file.empty() ? std::string("scengen") : d.file) << ": fault " << d.code;
+    if (d.hasPosition) out << " at metre " << d.position;
+    out << ": " << d.message << "\n";
+  } else {
+    out << d.file << ":" << d.line << ": fault " << d.code << ": " << d.message;
+    if (d.hasPosition) out << " (position " << d.position << " m)";
+    out << "\n" << caretDisplay(d.lineText, d.column);
+  }
+  const std::string note = faultNote(d);
+  if (!note.empty()) out << "    note: " << note << "\n";
+}
+
+void printWarning(std::ostream& out, const LintWarning& w) {
+  out << w.file << ":" << w.line << ": warning: " << w.message << "\n" << caretDisplay(w.lineText, w.column);
+}
+
+void printLastFaultLine(std::ostream& out, const Diagnostics& diagnostics) {
+  if (diagnostics.size() < 2) return;
+  const Diagnostic& last = diagnostics.back();
+  out << "scengen: " << diagnostics.size() << " faults recorded; faultCode and faultPosition keep the last one, fault "
+      << last.code;
+  if (last.hasPosition) out << " at " << last.position << " m";
+  out << "\n";
 }
 
 }  // namespace
 
-void printDiagnostics(std::ostream& out, const Diagnostics& diagnostics) {
-  for (const Diagnostic& d : diagnostics) {
-    if (d.file.empty() || d.line == 0) {
-      if (!d.file.empty()) out << d.file << ": ";
-      else out << "scengen: ";
-      out << "fault " << d.code;
-      if (d.hasPosition) out << " at metre " << d.position;
-      out << ": " << d.message << "\n";
-      continue;
+std::string caretDisplay(const std::string& lineText, int column) {
+  // One element per display column: tabs become blanks up to the next stop,
+  // control characters a '?', so that the caret's column is an index.
+  std::vector<std::string> shown;
+  size_t caret = std::string::npos;
+  const size_t caretCharacter = column > 0 ? static_cast<size_t>(column - 1) : 0;
+  size_t character = 0;
+  for (size_t i = 0; i < lineText.size(); ++character) {
+    if (character == caretCharacter) caret = shown.size();
+    size_t length = 1;
+    while (i + length < lineText.size() && (static_cast<unsigned char>(lineText[i + length]) & 0xC0) == 0x80) ++length;
+    const std::string glyph = lineText.substr(i, length);
+    i += length;
+    if (glyph == "\t") {
+      do shown.push_back(" ");
+      while (shown.size() % kTabStop != 0);
+    } else if (length == 1 && static_cast<unsigned char>(glyph[0]) < 0x20) {
+      shown.push_back("?");
+    } else if (length == 2 && static_cast<unsigned char>(glyph[0]) == 0xC2 &&
+               static_cast<unsigned char>(glyph[1]) < 0xA0) {
+      shown.push_back("?");  // C1 control characters, from the undefined Windows-1252 bytes
+    } else {
+      shown.push_back(glyph);
     }
-    out << d.file << ":" << d.line << ": fault " << d.code << ": " << d.message;
-    if (d.hasPosition) out << " (position " << d.position << " m)";
-    out << "\n";
-    std::string text = d.lineText;
-    size_t caretByte = d.column > 0 ? static_cast<size_t>(d.column - 1) : 0;
-    // lineText is UTF-8 decoded from Windows-1252; the column counts bytes of
-    // the file, which are characters of the line.
-    size_t start = 0;
-    size_t caretColumn = caretByte;
-    std::string shown;
-    {
-      // Convert the character column into a byte offset of the UTF-8 line.
-      size_t chars = 0, byteOffset = 0;
-      while (byteOffset < text.size() && chars < caretByte) {
-        ++byteOffset;
-        while (byteOffset < text.size() && (static_cast<unsigned char>(text[byteOffset]) & 0xC0) == 0x80)
-          ++byteOffset;
-        ++chars;
-      }
-      if (byteOffset > kShownWidth / 2) start = byteOffset - kShownWidth / 2;
-      while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) ++start;
-      shown = text.substr(start, kShownWidth);
-      caretColumn = columnsOf(text, byteOffset) - columnsOf(text, start);
-    }
-    out << "    " << (start > 0 ? "..." : "") << shown << (start + kShownWidth < text.size() ? "..." : "") << "\n";
-    out << "    " << (start > 0 ? "   " : "") << std::string(caretColumn, ' ') << "^\n";
   }
+  if (caret == std::string::npos) caret = shown.size();
+
+  size_t start = 0;
+  if (shown.size() > kShownWidth && caret > kShownWidth / 2) start = std::min(caret - kShownWidth / 2, shown.size() - kShownWidth);
+  const size_t end = std::min(shown.size(), start + kShownWidth);
+  std::string line = "    ";
+  if (start > 0) line += "...";
+  for (size_t i = start; i < end; ++i) line += shown[i];
+  if (end < shown.size()) line += "...";
+  std::string under = "    " + std::string(start > 0 ? 3 : 0, ' ') + std::string(caret - start, ' ') + "^";
+  return line + "\n" + under + "\n";
+}
+
+void printDiagnostics(std::ostream& out, const Diagnostics& diagnostics) { printReport(out, diagnostics, {}); }
+
+void printReport(std::ostream& out, const Diagnostics& diagnostics, const LintWarnings& warnings) {
+  std::vector<std::string> files;
+  auto rankOf = [&](const std::string& file) {
+    if (file.empty()) return SIZE_MAX;
+    auto found = std::find(files.begin(), files.end(), file);
+    if (found != files.end()) return static_cast<size_t>(found - files.begin());
+    files.push_back(file);
+    return files.size() - 1;
+  };
+  std::vector<Item> items;
+  for (const Diagnostic& d : diagnostics) items.push_back({rankOf(d.file), d.line, items.size(), &d, nullptr});
+  for (const LintWarning& w : warnings) items.push_back({rankOf(w.file), w.line, items.size(), nullptr, &w});
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.fileRank != b.fileRank) return a.fileRank < b.fileRank;
+    // A fault with no line in its file (a missing file, a failure without
+    // a place) comes after the warnings of that file.
+    const int lineA = a.line == 0 ? INT32_MAX : a.line, lineB = b.line == 0 ? INT32_MAX : b.line;
+    if (lineA != lineB) return lineA < lineB;
+    return a.sequence < b.sequence;
+  });
+  for (const Item& item : items) {
+    if (item.fault) printFault(out, *item.fault);
+    else printWarning(out, *item.warning);
+  }
+  printLastFaultLine(out, diagnostics);
+  if (!warnings.empty())
+    out << "scengen: " << warnings.size() << (warnings.size() == 1 ? " warning" : " warnings") << "\n";
 }
 
 std::string jsonString(const std::string& text) {
@@ -88,7 +192,20 @@ std::string diagnosticsJson(const Diagnostics& diagnostics) {
     out += ",\"position\":" + (d.hasPosition ? std::to_string(d.position) : std::string("null"));
     out += ",\"file\":" + (d.file.empty() ? std::string("null") : jsonString(d.file));
     out += ",\"line\":" + (d.line > 0 ? std::to_string(d.line) : std::string("null"));
+    out += ",\"column\":" + (d.line > 0 && d.column > 0 ? std::to_string(d.column) : std::string("null"));
+    if (isPlacementFault(d) && d.hasPosition) out += ",\"cell\":" + std::to_string(d.position / 50);
     out += ",\"message\":" + jsonString(d.message) + "}";
+  }
+  return out + "]";
+}
+
+std::string warningsJson(const LintWarnings& warnings) {
+  std::string out = "[";
+  for (size_t i = 0; i < warnings.size(); ++i) {
+    const LintWarning& w = warnings[i];
+    if (i > 0) out += ",";
+    out += "{\"file\":" + jsonString(w.file) + ",\"line\":" + std::to_string(w.line) +
+           ",\"column\":" + std::to_string(w.column) + ",\"message\":" + jsonString(w.message) + "}";
   }
   return out + "]";
 }

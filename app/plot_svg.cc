@@ -1,0 +1,704 @@
+#include "app/plot_svg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// Page geometry, in SVG user units (pixels at 100%).
+constexpr double kWidth = 1600;
+constexpr double kLeft = 180;   // room for the lane and panel labels
+constexpr double kRight = 40;
+constexpr double kPlotWidth = kWidth - kLeft - kRight;
+constexpr double kPlanMaxHeight = 460;  // the plan panel shrinks to fit a flat line
+constexpr double kPlanEmptyHeight = 90;
+constexpr double kStationLaneHeight = 150;
+constexpr double kSpeedHeight = 170;
+constexpr double kGradientHeight = 120;
+constexpr double kAdhesionHeight = 70;
+constexpr double kLaneHeight = 28;
+constexpr double kPanelGap = 14;
+constexpr double kCharWidth = 6.9;  // average advance of the 11 px label font, generously
+
+const char* const kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
+
+// Colours: one per kind of thing, the same in every panel and the legend.
+const char* const kTrackColour = "#2b2b2b";
+const char* const kStationColour = "#1f5fa8";
+const char* const kSpeedColour = "#1b7f3b";
+const char* const kUphillColour = "#c8702a";
+const char* const kDownhillColour = "#3a86c8";
+const char* const kAdhesionColour = "#7a4fa3";
+const char* const kSignalColour = "#b3261e";
+const char* const kBoardColour = "#2f6f6f";
+const char* const kIndicationColour = "#8a6d1f";
+const char* const kSlowdownColour = "#d62828";
+const char* const kTunnelColour = "#555555";
+const char* const kProtectionColour = "#e07b00";
+const char* const kGridColour = "#e4e4e4";
+
+std::string fmt(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", value);
+  std::string text = buffer;
+  if (text == "-0.0") text = "0.0";
+  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+  return text;
+}
+
+std::string kmText(double metres) {
+  char buffer[32];
+  if (std::fmod(metres, 1000) == 0)
+    std::snprintf(buffer, sizeof buffer, "%.0f", metres / 1000);
+  else
+    std::snprintf(buffer, sizeof buffer, "%.2f", metres / 1000);
+  return buffer;
+}
+
+std::string metresText(int64_t metres) { return std::to_string(metres) + " m (km " + kmText(static_cast<double>(metres)) + ")"; }
+
+// A step of 1, 2 or 5 times a power of ten that gives about `count` ticks over `span`.
+double niceStep(double span, double count) {
+  if (span <= 0) return 1;
+  const double raw = span / count;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (raw <= m * power) return m * power;
+  return 10 * power;
+}
+
+struct Box {
+  double x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+class Svg {
+ public:
+  std::string text;
+
+  void raw(const std::string& s) { text += s; }
+
+  void label(double x, double y, const std::string& content, const std::string& attributes = "") {
+    text += "<text x=\"" + fmt(x) + "\" y=\"" + fmt(y) + "\"" + (attributes.empty() ? "" : " " + attributes) + ">" +
+            xmlEscape(content) + "</text>\n";
+  }
+  void line(double x1, double y1, double x2, double y2, const std::string& style) {
+    text += "<line x1=\"" + fmt(x1) + "\" y1=\"" + fmt(y1) + "\" x2=\"" + fmt(x2) + "\" y2=\"" + fmt(y2) + "\" " +
+            style + "/>\n";
+  }
+  void rect(double x, double y, double w, double h, const std::string& style, const std::string& title = "") {
+    text += "<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y) + "\" width=\"" + fmt(std::max(w, 0.0)) + "\" height=\"" +
+            fmt(std::max(h, 0.0)) + "\" " + style;
+    closeWithTitle(title, "rect");
+  }
+  void circle(double x, double y, double r, const std::string& style, const std::string& title = "") {
+    text += "<circle cx=\"" + fmt(x) + "\" cy=\"" + fmt(y) + "\" r=\"" + fmt(r) + "\" " + style;
+    closeWithTitle(title, "circle");
+  }
+  void path(const std::string& d, const std::string& style, const std::string& title = "") {
+    text += "<path d=\"" + d + "\" " + style;
+    closeWithTitle(title, "path");
+  }
+
+ private:
+  void closeWithTitle(const std::string& title, const char* element) {
+    if (title.empty()) {
+      text += "/>\n";
+    } else {
+      text += "><title>" + xmlEscape(title) + "</title></" + element + ">\n";
+    }
+  }
+};
+
+// What the grid and the record hold, gathered once for every panel.
+struct Station {
+  int64_t position = 0, start = 0, end = 0;
+  std::string name;
+  int entry = 0;
+  bool hasPlatform = false;
+};
+struct Slowdown {
+  int64_t start = 0, end = 0;  // metres
+  int speed = 0;
+  std::optional<int64_t> warning;  // metre of the warning board
+};
+struct Span {
+  int64_t start = 0, end = 0;
+  int type = 0;
+};
+struct PointItem {
+  int64_t metre = 0;
+  size_t cell = 0;
+  const TrackCell* c = nullptr;
+};
+
+struct Features {
+  std::vector<Station> stations;
+  std::vector<Slowdown> slowdowns;
+  std::vector<Span> tunnels;
+  std::vector<PointItem> signals, speedBoards, indicationBoards, protectionPoints, warningRuns;
+};
+
+// An item in cell k stands at metre 50 (k - 1).
+int64_t itemMetre(size_t cell) { return (static_cast<int64_t>(cell) - 1) * 50; }
+
+bool isStationEntry(const ScenarioEntry& e) {
+  return !e.name.empty() && (e.stationType != 0 || e.position != 0 || e.startPosition != 0 || e.endPosition != 0);
+}
+
+Features gather(const PlotScenario& s) {
+  Features f;
+  const TrackGrid& grid = s.grid;
+  const size_t lastCell = grid.cells.empty() ? 0 : grid.cells.size() - 1;
+  if (s.record) {
+    for (int i = 1; i < kFirstBoardEntry + 1; ++i) {
+      const ScenarioEntry& e = s.record->entries[static_cast<size_t>(i)];
+      if (!isStationEntry(e)) continue;
+      f.stations.push_back({e.position, e.startPosition, e.endPosition, e.name, i, true});
+    }
+  } else {
+    for (size_t k = 0; k <= lastCell; ++k)
+      if (grid.cells[k].kind == static_cast<uint8_t>(CellKind::StationStop)) {
+        const int entry = grid.cells[k].value1;
+        f.stations.push_back({itemMetre(k), 0, 0, "station " + std::to_string(entry), entry, false});
+      }
+  }
+  std::optional<int64_t> pendingWarning;
+  for (size_t k = 0; k <= lastCell; ++k) {
+    const TrackCell& c = grid.cells[k];
+    const PointItem item{itemMetre(k), k, &c};
+    switch (static_cast<CellKind>(c.kind)) {
+      case CellKind::Signal: f.signals.push_back(item); break;
+      case CellKind::SpeedBoard: f.speedBoards.push_back(item); break;
+      case CellKind::IndicationBoard: f.indicationBoards.push_back(item); break;
+      case CellKind::LimitPoint:
+      case CellKind::LimitPointZero: f.protectionPoints.push_back(item); break;
+      case CellKind::WarningRun: f.warningRuns.push_back(item); break;
+      case CellKind::SlowdownWarning: pendingWarning = item.metre; break;
+      case CellKind::SlowdownStart: {
+        Slowdown slowdown{item.metre, item.metre, c.value1, std::nullopt};
+        // The warning board stands 1200 m before the start.
+        if (pendingWarning && item.metre - *pendingWarning <= 1300) slowdown.warning = pendingWarning;
+        pendingWarning.reset();
+        for (size_t j = k + 1; j <= lastCell; ++j) {
+          if (grid.cells[j].kind == static_cast<uint8_t>(CellKind::SlowdownEnd)) {
+            slowdown.end = itemMetre(j);
+            break;
+          }
+          if (grid.cells[j].kind == static_cast<uint8_t>(CellKind::SlowdownStart)) break;
+        }
+        f.slowdowns.push_back(slowdown);
+        break;
+      }
+      default: break;
+    }
+  }
+  // Tunnel spans: runs of cells with one mountain type; cell k covers
+  // metres 50k to 50(k + 1).
+  for (size_t k = 0; k <= lastCell;) {
+    const int type = grid.cells[k].mountainType;
+    if (type == 0) {
+      ++k;
+      continue;
+    }
+    size_t j = k;
+    while (j + 1 <= lastCell && grid.cells[j + 1].mountainType == type) ++j;
+    f.tunnels.push_back({static_cast<int64_t>(k) * 50, static_cast<int64_t>(j + 1) * 50, type});
+    k = j + 1;
+  }
+  return f;
+}
+
+// The distance axis: metres along the line to x.
+struct Axis {
+  double length;
+  double x(double metres) const {
+    return kLeft + std::clamp(metres, 0.0, length) / length * kPlotWidth;
+  }
+};
+
+// A profile value per cell, up to the cell that holds the route's end.
+template <typename ValueOf>
+std::vector<double> profile(const TrackGrid& grid, const Axis& axis, ValueOf valueOf) {
+  std::vector<double> values;
+  const size_t cells = std::min(grid.cells.size(), static_cast<size_t>(axis.length / 50) + 1);
+  for (size_t k = 0; k < cells; ++k) values.push_back(valueOf(grid.cells[k]));
+  return values;
+}
+
+// A step path: value i holds from metre 50 i to 50 (i + 1).
+std::string stepPath(const std::vector<double>& values, const Axis& axis, double (*y)(double, const void*),
+                     const void* context) {
+  std::string d;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double x0 = axis.x(50.0 * static_cast<double>(i));
+    const double x1 = axis.x(50.0 * static_cast<double>(i + 1));
+    if (i == 0) {
+      d += "M" + fmt(x0) + " " + fmt(y(values[i], context));
+    } else if (values[i] != values[i - 1]) {
+      d += "V" + fmt(y(values[i], context));
+    }
+    if (i + 1 == values.size() || values[i + 1] != values[i]) d += "H" + fmt(x1);
+  }
+  return d;
+}
+
+struct Scale {
+  double top, height, low, high;
+  double y(double v) const { return top + height - (std::clamp(v, low, high) - low) / (high - low) * height; }
+};
+double scaleY(double v, const void* context) { return static_cast<const Scale*>(context)->y(v); }
+
+void panelFrame(Svg& svg, double top, double height, const std::string& title, const std::string& unit) {
+  svg.rect(kLeft, top, kPlotWidth, height, "fill=\"#fbfbfb\" stroke=\"#c8c8c8\"");
+  svg.label(kLeft - 40, top + 16, title, "font-size=\"13\" font-weight=\"bold\" text-anchor=\"end\"");
+  if (!unit.empty()) svg.label(kLeft - 40, top + 32, unit, "font-size=\"11\" fill=\"#666\" text-anchor=\"end\"");
+}
+
+void yTicks(Svg& svg, const Scale& scale, double step, const std::string& suffix = "") {
+  for (double v = std::ceil(scale.low / step) * step; v <= scale.high + 1e-9; v += step) {
+    const double y = scale.y(v);
+    svg.line(kLeft, y, kLeft + kPlotWidth, y, std::string("stroke=\"") + kGridColour + "\"");
+    svg.label(kLeft - 6, y + 4, fmt(v) + suffix, "font-size=\"10\" fill=\"#555\" text-anchor=\"end\"");
+  }
+}
+
+void laneFrame(Svg& svg, double top, const std::string& title, size_t count) {
+  svg.line(kLeft, top + kLaneHeight / 2, kLeft + kPlotWidth, top + kLaneHeight / 2, "stroke=\"#dddddd\"");
+  svg.label(kLeft - 34, top + kLaneHeight / 2 + 4, title, "font-size=\"12\" text-anchor=\"end\"");
+  svg.label(kLeft - 8, top + kLaneHeight / 2 + 4, std::to_string(count),
+            "font-size=\"10\" fill=\"#777\" text-anchor=\"end\"");
+}
+
+std::string speedPair(int16_t packed) {
+  const int s = packed / 100 * 5, d = packed % 100 * 5;
+  return (s ? std::to_string(s) : std::string("-")) + "/" + (d ? std::to_string(d) : std::string("-"));
+}
+
+std::string boardText(const PlotScenario& s, const TrackCell& c) {
+  if (s.record && c.value1 >= 0 && c.value1 < kEntryCount) {
+    const std::string& text = s.record->entries[static_cast<size_t>(c.value1)].name;
+    if (!text.empty()) return text;
+  }
+  return "text in entry " + std::to_string(c.value1);
+}
+
+// ----- the plan view -----
+
+// Draws the plan panel at `top`; returns its height.
+double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, double tickStep) {
+  const double x0 = 20, width = kWidth - 40;
+  const size_t usable = std::min(s.plan.size(), static_cast<size_t>(s.routeLength) + 1);
+  if (usable < 2) {
+    svg.rect(x0, top, width, kPlanEmptyHeight, "fill=\"#fdfdfb\" stroke=\"#c8c8c8\"");
+    svg.label(x0 + 12, top + 22, "Plan view of the track", "font-size=\"14\" font-weight=\"bold\"");
+    svg.label(x0 + width / 2, top + 58,
+              "no plan: give the line data file (ROUTE_linea.dat) or the two description files",
+              "font-size=\"14\" fill=\"#777\" text-anchor=\"middle\"");
+    return kPlanEmptyHeight;
+  }
+  // The plan is turned so that the line runs from left to right, like the
+  // distance axis below it, and fills the wide panel; an arrow shows north.
+  const double dx = s.plan[usable - 1].first - s.plan[0].first, dy = s.plan[usable - 1].second - s.plan[0].second;
+  const double turn = std::hypot(dx, dy) > 1 ? std::atan2(dy, dx) : 0;
+  const double cosT = std::cos(-turn), sinT = std::sin(-turn);
+  std::vector<std::pair<double, double>> turned(usable);
+  for (size_t i = 0; i < usable; ++i) {
+    const auto [x, y] = s.plan[i];
+    turned[i] = {x * cosT - y * sinT, x * sinT + y * cosT};
+  }
+  double minX = std::numeric_limits<double>::max(), maxX = -minX, minY = minX, maxY = -minX;
+  for (const auto& [x, y] : turned) {
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  const double pad = 40, innerTop = top + 36;
+  const double innerWidth = width - 2 * pad;
+  const double spanX = std::max(maxX - minX, 1.0), spanY = std::max(maxY - minY, 1.0);
+  const double scale = std::min(innerWidth / spanX, (kPlanMaxHeight - 36 - pad) / spanY);
+  // A flat line needs less height; room stays for the labels above and below it.
+  const double innerHeight = std::max(spanY * scale, 120.0);
+  const double height = innerHeight + 36 + pad;
+  svg.rect(x0, top, width, height, "fill=\"#fdfdfb\" stroke=\"#c8c8c8\"");
+  svg.label(x0 + 12, top + 22, "Plan view of the track", "font-size=\"14\" font-weight=\"bold\"");
+  const double offsetX = x0 + pad + (innerWidth - spanX * scale) / 2;
+  const double offsetY = innerTop + (innerHeight - spanY * scale) / 2;
+  auto px = [&](double x) { return offsetX + (x - minX) * scale; };
+  auto py = [&](double y) { return offsetY + (maxY - y) * scale; };
+
+  // About 4000 points are plenty for the line at this size.
+  const size_t stride = std::max<size_t>(1, usable / 4000);
+  std::string d;
+  for (size_t i = 0; i < usable; i += stride)
+    d += (i == 0 ? "M" : "L") + fmt(px(turned[i].first)) + " " + fmt(py(turned[i].second));
+  d += "L" + fmt(px(turned[usable - 1].first)) + " " + fmt(py(turned[usable - 1].second));
+  svg.path(d, std::string("fill=\"none\" stroke=\"") + kTrackColour + "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"");
+
+  std::vector<Box> placed;
+  // Labels go beside their point where they fit, else are left to the hover text.
+  auto placeLabel = [&](double x, double y, const std::string& text, double size, const std::string& style) {
+    const double w = static_cast<double>(text.size()) * kCharWidth * size / 11, h = size + 2;
+    const Box options[] = {{x + 7, y - h / 2, x + 7 + w, y + h / 2},
+                           {x - 7 - w, y - h / 2, x - 7, y + h / 2},
+                           {x - w / 2, y - 8 - h, x + w / 2, y - 8},
+                           {x - w / 2, y + 8, x + w / 2, y + 8 + h}};
+    for (const Box& b : options) {
+      if (b.x0 < x0 + 4 || b.x1 > x0 + width - 4 || b.y0 < top + 30 || b.y1 > top + height - 4) continue;
+      bool free = std::none_of(placed.begin(), placed.end(), [&](const Box& o) { return o.overlaps(b); });
+      if (!free) continue;
+      placed.push_back(b);
+      svg.label(b.x0, b.y1 - 3, text, "font-size=\"" + fmt(size) + "\" " + style);
+      return;
+    }
+  };
+  auto pointAt = [&](int64_t metre) {
+    const size_t i = static_cast<size_t>(std::clamp<int64_t>(metre, 0, static_cast<int64_t>(usable) - 1));
+    return std::make_pair(px(turned[i].first), py(turned[i].second));
+  };
+
+  // Stations first: their names matter most.
+  for (const Station& st : f.stations) {
+    auto [x, y] = pointAt(st.position);
+    svg.circle(x, y, 4.5, std::string("fill=\"") + kStationColour + "\" stroke=\"white\" stroke-width=\"1.2\"",
+               st.name + ", " + metresText(st.position));
+    placed.push_back({x - 5, y - 5, x + 5, y + 5});
+  }
+  for (const Station& st : f.stations) {
+    auto [x, y] = pointAt(st.position);
+    placeLabel(x, y, st.name, 11, std::string("fill=\"") + kStationColour + "\"");
+  }
+  // Kilometre marks along the track, on the same step as the distance axis.
+  for (double m = tickStep; m < s.routeLength; m += tickStep) {
+    auto [x, y] = pointAt(static_cast<int64_t>(m));
+    svg.circle(x, y, 2.2, "fill=\"#888\"", "km " + kmText(m));
+    placeLabel(x, y, "km " + kmText(m), 10, "fill=\"#777\"");
+  }
+  auto [sx, sy] = pointAt(0);
+  auto [ex, ey] = pointAt(s.routeLength);
+  svg.circle(sx, sy, 6, "fill=\"none\" stroke=\"#1b7f3b\" stroke-width=\"2.5\"", "start of the line, km 0");
+  svg.rect(ex - 5, ey - 5, 10, 10, "fill=\"none\" stroke=\"#b3261e\" stroke-width=\"2.5\"",
+           "end of the line, " + metresText(s.routeLength));
+
+  // Scale bar: a round length of about a sixth of the panel.
+  double barMetres = niceStep(innerWidth / scale / 6, 1);
+  if (barMetres * scale > innerWidth / 4) barMetres /= 2;
+  const double barX = x0 + 16, barY = top + height - 16;
+  svg.line(barX, barY, barX + barMetres * scale, barY, "stroke=\"#333\" stroke-width=\"3\"");
+  svg.label(barX + barMetres * scale + 8, barY + 4, kmText(barMetres) + " km", "font-size=\"11\" fill=\"#333\"");
+  // North, turned with the plan: (0, 1) becomes (sin t, cos t), y up.
+  const double nx = x0 + width - 34, ny = top + 44, ux = std::sin(turn), uy = -std::cos(turn);
+  const double tipX = nx + ux * 16, tipY = ny + uy * 16, tailX = nx - ux * 12, tailY = ny - uy * 12;
+  svg.line(tailX, tailY, tipX, tipY, "stroke=\"#333\" stroke-width=\"2\"");
+  svg.path("M" + fmt(tipX) + " " + fmt(tipY) + "L" + fmt(tipX - ux * 9 - uy * 5) + " " + fmt(tipY - uy * 9 + ux * 5) +
+               "L" + fmt(tipX - ux * 9 + uy * 5) + " " + fmt(tipY - uy * 9 - ux * 5) + "Z",
+           "fill=\"#333\"");
+  svg.label(tipX + ux * 10, tipY + uy * 10 + 4, "N", "font-size=\"12\" text-anchor=\"middle\" font-weight=\"bold\"");
+  svg.label(x0 + width - 60, top + 22, "turned so that the line runs left to right; the arrow points north",
+            "font-size=\"11\" fill=\"#777\" text-anchor=\"end\"");
+  return height;
+}
+
+}  // namespace
+
+int32_t routeLengthFromGrid(const TrackGrid& grid) {
+  return std::max<int32_t>(grid.cellCount * 50 - 7000, 50);
+}
+
+std::string xmlEscape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += (u < 0x20 && c != '\t' && c != '\n' && c != '\r') ? '?' : c;
+    }
+  }
+  return out;
+}
+
+std::string renderPlotSvg(const PlotScenario& s) {
+  const Features f = gather(s);
+  const Axis axis{static_cast<double>(std::max<int32_t>(s.routeLength, 50))};
+  const double tickStep = niceStep(axis.length, 12);
+
+  Svg svg;  // the body; the document's head needs its height, known at the end
+
+  // Heading.
+  svg.label(20, 34, s.title, "font-size=\"22\" font-weight=\"bold\"");
+  std::string summary = "line " + kmText(s.routeLength) + " km, " + std::to_string(f.stations.size()) +
+                        " stations, " + std::to_string(f.signals.size()) + " signals, " +
+                        std::to_string(f.slowdowns.size()) + " slow-downs, " + std::to_string(f.speedBoards.size()) +
+                        " speed boards, " + std::to_string(f.tunnels.size()) + " tunnels, " +
+                        std::to_string(f.protectionPoints.size()) + " protection points — " + s.source;
+  svg.label(20, 58, summary, "font-size=\"13\" fill=\"#555\"");
+  if (!s.problem.empty()) svg.label(20, 80, s.problem, "font-size=\"13\" fill=\"#b3261e\" font-weight=\"bold\"");
+
+  // Vertical layout, top to bottom.
+  const double planTop = s.problem.empty() ? 76 : 96;
+  const double planHeight = drawPlan(svg, s, f, planTop, tickStep);
+  const double stationTop = planTop + planHeight + 24;
+  const double speedTop = stationTop + kStationLaneHeight;
+  const double gradientTop = speedTop + kSpeedHeight + kPanelGap;
+  const double adhesionTop = gradientTop + kGradientHeight + kPanelGap;
+  const double lanesTop = adhesionTop + kAdhesionHeight + kPanelGap;
+  const int laneCount = 6;
+  const double axisTop = lanesTop + laneCount * kLaneHeight + 4;
+  const double legendTop = axisTop + 52;
+  const double height = legendTop + 64;
+
+  // Kilometre grid over every panel of the distance axis.
+  for (double m = 0; m <= axis.length + 1e-9; m += tickStep)
+    svg.line(axis.x(m), speedTop, axis.x(m), axisTop, std::string("stroke=\"") + kGridColour + "\"");
+
+  // Stations: names above the profiles, platforms as bars, and a faint guide
+  // line down through every panel.
+  svg.label(kLeft - 40, stationTop + kStationLaneHeight - 8, "Stations",
+            "font-size=\"13\" font-weight=\"bold\" text-anchor=\"end\"");
+  {
+    double lastLabelX = -1e9;
+    const double base = stationTop + kStationLaneHeight - 14;
+    for (const Station& st : f.stations) {
+      const double x = axis.x(static_cast<double>(st.position));
+      svg.line(x, base + 4, x, axisTop, "stroke=\"#9db8dc\" stroke-dasharray=\"2 4\"");
+      if (st.hasPlatform)
+        svg.rect(axis.x(static_cast<double>(st.start)), base + 4,
+                 axis.x(static_cast<double>(st.end)) - axis.x(static_cast<double>(st.start)), 6,
+                 std::string("fill=\"") + kStationColour + "\"",
+                 st.name + ": platform " + std::to_string(st.start) + " to " + std::to_string(st.end) + " m");
+      svg.circle(x, base + 7, 3, std::string("fill=\"") + kStationColour + "\"",
+                 st.name + " (entry " + std::to_string(st.entry) + "), " + metresText(st.position));
+      if (x - lastLabelX >= 12) {
+        svg.raw("<text x=\"" + fmt(x + 2) + "\" y=\"" + fmt(base - 2) + "\" font-size=\"11\" fill=\"" + kStationColour +
+                "\" transform=\"rotate(-62 " + fmt(x + 2) + " " + fmt(base - 2) + ")\">" + xmlEscape(st.name) +
+                "</text>\n");
+        lastLabelX = x;
+      }
+    }
+  }
+
+  // Speed limit, with the slow-downs over it.
+  {
+    std::vector<double> speed = profile(s.grid, axis, [](const TrackCell& c) { return c.speedLimit * 5.0; });
+    double high = 0;
+    for (double v : speed) high = std::max(high, v);
+    for (const Slowdown& sd : f.slowdowns) high = std::max(high, static_cast<double>(sd.speed));
+    high = std::max(20.0, std::ceil((high + 10) / 20) * 20);
+    const Scale scale{speedTop, kSpeedHeight, 0, high};
+    panelFrame(svg, speedTop, kSpeedHeight, "Speed limit", "km/h");
+    yTicks(svg, scale, niceStep(high, 4));
+    for (const Slowdown& sd : f.slowdowns) {
+      const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 2);
+      const std::string title = "slow-down " + std::to_string(sd.speed) + " km/h from " +
+                                std::to_string(sd.start) + " to " + std::to_string(sd.end) + " m";
+      svg.rect(x0, speedTop, x1 - x0, kSpeedHeight, std::string("fill=\"") + kSlowdownColour + "\" fill-opacity=\"0.13\"",
+               title);
+      svg.line(x0, scale.y(sd.speed), x1, scale.y(sd.speed),
+               std::string("stroke=\"") + kSlowdownColour + "\" stroke-width=\"2.5\"");
+      svg.label(x1 + 3, scale.y(sd.speed) + 4, std::to_string(sd.speed),
+                std::string("font-size=\"11\" fill=\"") + kSlowdownColour + "\" font-weight=\"bold\"");
+    }
+    if (!speed.empty())
+      svg.path(stepPath(speed, axis, scaleY, &scale),
+               std::string("fill=\"none\" stroke=\"") + kSpeedColour + "\" stroke-width=\"1.8\"");
+  }
+
+  // Gradient: uphill above the zero line, downhill below.
+  {
+    std::vector<double> gradient = profile(s.grid, axis, [](const TrackCell& c) { return c.gradient - 100.0; });
+    double extent = 5;
+    for (double v : gradient) extent = std::max(extent, std::abs(v));
+    extent = std::ceil(extent / 5) * 5;
+    const Scale scale{gradientTop, kGradientHeight, -extent, extent};
+    panelFrame(svg, gradientTop, kGradientHeight, "Gradient", "per mille");
+    yTicks(svg, scale, niceStep(2 * extent, 4));
+    std::vector<double> up(gradient), down(gradient);
+    for (double& v : up) v = std::max(v, 0.0);
+    for (double& v : down) v = std::min(v, 0.0);
+    const std::string zero = fmt(scale.y(0));
+    for (const auto& [values, colour] : {std::make_pair(&up, kUphillColour), std::make_pair(&down, kDownhillColour)}) {
+      if (values->empty()) continue;
+      std::string d = stepPath(*values, axis, scaleY, &scale);
+      d += "V" + zero + "H" + fmt(axis.x(0)) + "Z";
+      svg.path(d, std::string("fill=\"") + colour + "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"0.8\"");
+    }
+    svg.line(kLeft, scale.y(0), kLeft + kPlotWidth, scale.y(0), "stroke=\"#777\"");
+    svg.label(kLeft + kPlotWidth - 4, gradientTop + 13, "uphill", std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kUphillColour + "\"");
+    svg.label(kLeft + kPlotWidth - 4, gradientTop + kGradientHeight - 5, "downhill",
+              std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kDownhillColour + "\"");
+  }
+
+  // Adhesion.
+  {
+    std::vector<double> adhesion = profile(s.grid, axis, [](const TrackCell& c) { return static_cast<double>(c.adhesion); });
+    double low = 255, high = 0;
+    for (double v : adhesion) {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    if (adhesion.empty()) low = high = 0;
+    low = std::max(0.0, std::floor((low - 2) / 5) * 5);
+    high = std::ceil((high + 2) / 5) * 5;
+    const Scale scale{adhesionTop, kAdhesionHeight, low, high};
+    panelFrame(svg, adhesionTop, kAdhesionHeight, "Adhesion", "");
+    yTicks(svg, scale, niceStep(high - low, 2));
+    if (!adhesion.empty())
+      svg.path(stepPath(adhesion, axis, scaleY, &scale),
+               std::string("fill=\"none\" stroke=\"") + kAdhesionColour + "\" stroke-width=\"1.8\"");
+  }
+
+  // Lanes of point items.
+  double lane = lanesTop;
+  {
+    laneFrame(svg, lane, "Signals", f.signals.size());
+    const double mid = lane + kLaneHeight / 2;
+    for (const PointItem& p : f.signals) {
+      const double x = axis.x(static_cast<double>(p.metre));
+      svg.line(x, mid + 8, x, mid - 4, std::string("stroke=\"") + kSignalColour + "\" stroke-width=\"1.2\"");
+      svg.circle(x, mid - 6, 3, std::string("fill=\"") + kSignalColour + "\"",
+                 "signal at " + metresText(p.metre) + ", cell " + std::to_string(p.cell) + ": values " +
+                     std::to_string(p.c->value1) + " " + std::to_string(p.c->value2) + " " +
+                     std::to_string(p.c->value3) + " " + std::to_string(p.c->value4) +
+                     (p.c->signalTime ? ", time " + std::to_string(p.c->signalTime) : std::string()));
+    }
+    lane += kLaneHeight;
+  }
+  {
+    laneFrame(svg, lane, "Speed boards", f.speedBoards.size());
+    const double mid = lane + kLaneHeight / 2;
+    double lastLabelEnd = -1e9;
+    for (const PointItem& p : f.speedBoards) {
+      const double x = axis.x(static_cast<double>(p.metre));
+      svg.rect(x - 3.5, mid - 3.5, 7, 7, std::string("fill=\"white\" stroke=\"") + kBoardColour + "\" stroke-width=\"1.6\"",
+               "speed board at " + metresText(p.metre) + ": categories a " + speedPair(p.c->value1) + ", b " +
+                   speedPair(p.c->value2) + ", c " + speedPair(p.c->value3) + " km/h (left/right side)");
+      // The category a speed on the left side, where there is room for it.
+      const std::string text = std::to_string(p.c->value1 / 100 * 5);
+      if (x + 5 > lastLabelEnd + 3) {
+        svg.label(x + 5, mid - 4, text, std::string("font-size=\"9\" fill=\"") + kBoardColour + "\"");
+        lastLabelEnd = x + 5 + static_cast<double>(text.size()) * 5.5;
+      }
+    }
+    lane += kLaneHeight;
+  }
+  {
+    laneFrame(svg, lane, "Indication boards", f.indicationBoards.size());
+    const double mid = lane + kLaneHeight / 2;
+    for (const PointItem& p : f.indicationBoards) {
+      const double x = axis.x(static_cast<double>(p.metre));
+      svg.path("M" + fmt(x) + " " + fmt(mid - 5) + "L" + fmt(x + 4) + " " + fmt(mid) + "L" + fmt(x) + " " +
+                   fmt(mid + 5) + "L" + fmt(x - 4) + " " + fmt(mid) + "Z",
+               std::string("fill=\"") + kIndicationColour + "\"",
+               "indication board at " + metresText(p.metre) + ": " + boardText(s, *p.c));
+    }
+    lane += kLaneHeight;
+  }
+  {
+    laneFrame(svg, lane, "Slow-downs", f.slowdowns.size());
+    const double mid = lane + kLaneHeight / 2;
+    for (const PointItem& p : f.warningRuns) {
+      const double x = axis.x(static_cast<double>(p.metre));
+      svg.line(x, mid - 3, x, mid + 3, std::string("stroke=\"") + kSlowdownColour + "\"");
+    }
+    for (const Slowdown& sd : f.slowdowns) {
+      const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 3);
+      if (sd.warning) {
+        const double wx = axis.x(static_cast<double>(*sd.warning));
+        svg.line(wx, mid, x0, mid, std::string("stroke=\"") + kSlowdownColour + "\" stroke-dasharray=\"3 2\"");
+        svg.path("M" + fmt(wx) + " " + fmt(mid - 7) + "L" + fmt(wx + 6) + " " + fmt(mid + 5) + "L" + fmt(wx - 6) +
+                     " " + fmt(mid + 5) + "Z",
+                 std::string("fill=\"white\" stroke=\"") + kSlowdownColour + "\" stroke-width=\"1.6\"",
+                 "warning board of the " + std::to_string(sd.speed) + " km/h slow-down, " + metresText(*sd.warning));
+      }
+      svg.rect(x0, mid - 5, x1 - x0, 10, std::string("fill=\"") + kSlowdownColour + "\"",
+               "slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " to " +
+                   std::to_string(sd.end) + " m");
+    }
+    lane += kLaneHeight;
+  }
+  {
+    laneFrame(svg, lane, "Tunnels", f.tunnels.size());
+    const double mid = lane + kLaneHeight / 2;
+    for (const Span& t : f.tunnels) {
+      const double x0 = axis.x(static_cast<double>(t.start)), x1 = std::max(axis.x(static_cast<double>(t.end)), x0 + 2);
+      svg.rect(x0, mid - 6, x1 - x0, 12, std::string("fill=\"") + kTunnelColour + "\"",
+               "tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) + " to " +
+                   std::to_string(t.end) + " m");
+    }
+    lane += kLaneHeight;
+  }
+  {
+    laneFrame(svg, lane, "Protection points", f.protectionPoints.size());
+    const double mid = lane + kLaneHeight / 2;
+    for (const PointItem& p : f.protectionPoints) {
+      const double x = axis.x(static_cast<double>(p.metre));
+      const bool zero = p.c->kind == static_cast<uint8_t>(CellKind::LimitPointZero);
+      svg.path("M" + fmt(x - 5) + " " + fmt(mid - 5) + "L" + fmt(x + 5) + " " + fmt(mid - 5) + "L" + fmt(x) + " " +
+                   fmt(mid + 5) + "Z",
+               zero ? std::string("fill=\"white\" stroke=\"") + kProtectionColour + "\" stroke-width=\"1.5\""
+                    : std::string("fill=\"") + kProtectionColour + "\"",
+               (zero ? std::string("limit point (zero)") : "protection point " + std::to_string(p.c->value1) + " km/h") +
+                   " in cell " + std::to_string(p.cell) + ", " + metresText(p.metre));
+    }
+    lane += kLaneHeight;
+  }
+
+  // The distance axis.
+  svg.line(kLeft, axisTop, kLeft + kPlotWidth, axisTop, "stroke=\"#333\"");
+  for (double m = 0; m <= axis.length + 1e-9; m += tickStep) {
+    svg.line(axis.x(m), axisTop, axis.x(m), axisTop + 6, "stroke=\"#333\"");
+    svg.label(axis.x(m), axisTop + 20, kmText(m), "font-size=\"11\" text-anchor=\"middle\"");
+  }
+  svg.label(kLeft + kPlotWidth / 2, axisTop + 40, "distance along the line (km)",
+            "font-size=\"12\" text-anchor=\"middle\" fill=\"#333\"");
+
+  // Legend.
+  {
+    double x = kLeft;
+    const double y = legendTop + 22;
+    auto entry = [&](const std::string& symbol, const std::string& text) {
+      svg.raw(symbol);
+      svg.label(x + 14, y + 4, text, "font-size=\"11\" fill=\"#333\"");
+      x += 26 + static_cast<double>(text.size()) * kCharWidth;
+    };
+    auto colourStyle = [](const char* colour) { return std::string("fill=\"") + colour + "\""; };
+    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"4\" " + colourStyle(kStationColour) + "/>\n", "station");
+    entry("<line x1=\"" + fmt(x) + "\" y1=\"" + fmt(y) + "\" x2=\"" + fmt(x + 10) + "\" y2=\"" + fmt(y) + "\" stroke=\"" +
+              kSpeedColour + "\" stroke-width=\"2\"/>\n",
+          "speed limit");
+    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 4) + "\" width=\"10\" height=\"8\" fill=\"" + kSlowdownColour +
+              "\"/>\n",
+          "slow-down (triangle: warning board)");
+    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"3\" " + colourStyle(kSignalColour) + "/>\n", "signal");
+    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 4) + "\" width=\"8\" height=\"8\" fill=\"white\" stroke=\"" +
+              kBoardColour + "\" stroke-width=\"1.6\"/>\n",
+          "speed board (category a, km/h)");
+    entry("<path d=\"M" + fmt(x + 4) + " " + fmt(y - 5) + "L" + fmt(x + 8) + " " + fmt(y) + "L" + fmt(x + 4) + " " +
+              fmt(y + 5) + "L" + fmt(x) + " " + fmt(y) + "Z\" " + colourStyle(kIndicationColour) + "/>\n",
+          "indication board");
+    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 5) + "\" width=\"10\" height=\"10\" " + colourStyle(kTunnelColour) +
+              "/>\n",
+          "tunnel");
+    entry("<path d=\"M" + fmt(x - 1) + " " + fmt(y - 5) + "L" + fmt(x + 9) + " " + fmt(y - 5) + "L" + fmt(x + 4) + " " +
+              fmt(y + 5) + "Z\" " + colourStyle(kProtectionColour) + "/>\n",
+          "protection point");
+    svg.label(kLeft, legendTop + 48,
+              "Hover over any mark for its exact position and values. Items stand at the metre of their 50 m cell.",
+              "font-size=\"11\" fill=\"#777\"");
+  }
+
+  Svg head;
+  head.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  head.raw("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt(kWidth) + "\" height=\"" + fmt(height) +
+           "\" viewBox=\"0 0 " + fmt(kWidth) + " " + fmt(height) + "\" font-family=\"" + kFont + "\">\n");
+  head.raw("<title>" + xmlEscape(s.title) + "</title>\n");
+  head.rect(0, 0, kWidth, height, "fill=\"white\"");
+  return head.text + svg.text + "</svg>\n";
+}

@@ -1,0 +1,40 @@
+// Warnings for the two description files: what compiles without a fault but
+// is almost always a mistake. A separate, read-only pass over the files'
+// bytes: it reads them with the compilers' FieldReader, the same comment
+// skips and the same keyword tests, and changes nothing, so that asking for
+// warnings can never change what a compile writes.
+//
+// What it reports:
+// - a field that is read as a keyword field but matches no keyword and is no
+//   comment (a misspelt keyword, a keyword in the wrong case or section, a
+//   value left over after a record);
+// - records of one kind out of ascending order (and overlapping curves);
+// - two records of one profile in one 50-metre cell;
+// - a station name or board text that holds characters beyond ASCII, which
+//   the compiler reads as Windows-1252;
+// - a train description without "[generale]", which compiles as empty.
+#ifndef SCENGEN_COMPILER_LINT_H_
+#define SCENGEN_COMPILER_LINT_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LintWarning {
+  std::string file;      // as given
+  int line = 0;          // 1-based
+  int column = 0;        // 1-based, in bytes of the file's line
+  std::string lineText;  // the line (UTF-8), for the caret display
+  std::string message;   // what is likely wrong, in words
+};
+
+using LintWarnings = std::vector<LintWarning>;
+
+// Warnings for a line description (`bytes` as in the file, Windows-1252).
+// A read failure ends the pass quietly: the compiler reports it as a fault.
+LintWarnings lintLineDescription(const std::string& file, std::string_view bytes);
+
+// Warnings for a train description.
+LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes);
+
+#endif  // SCENGEN_COMPILER_LINT_H_
