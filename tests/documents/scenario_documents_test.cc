@@ -241,7 +241,7 @@ TEST_F(TrainDocumentTest, SectionsCountsFirstAndLastRows) {
                {"[aderenze]", 3, "aderenza,       0,    95", "aderenza,  211750,   100", "aderenza, +[0-9]+, +[0-9]+"},
                {"[vel_limite]", 24, "velocita,   0,    30", "velocita,  212100,    30", "velocita, +[0-9]+, +[0-9]+"},
                {"[stazioni]", 26, "stazione,       0,  8,  500,  0, 0, 0,  0,0,0,  2,1,1,    0,  15, 38, 0, Roma Termini",
-                "stazione,  213950,  6,  500,  0, 0, 0,  0,0,0,  4,1,1,    0,  17, 38, 0, Napoli Centrale",
+                "stazione,  213950,  6,  500,  0, 0, 0,  0,0,0,  4,1,1,    0,  17, 43, 0, Napoli Centrale",
                 "(stazione,.*|Aurunca-Roccamonfina)"},
                {"[rallentamenti]", 2, "rallentamento,   49250,   100, 1000, 0,  0,  0",
                 "rallentamento,   59650,    60,  800, 0,  1,  0", "rallentamento,.*"},
