@@ -2,11 +2,25 @@
 #ifndef SCENGEN_OUTPUT_PLACEMENT_PASS_H_
 #define SCENGEN_OUTPUT_PLACEMENT_PASS_H_
 
+#include <cstdint>
+
 #include "compiler/scenario_state.h"
 
-// Adds protection points before signals near warning boards, before and
-// along slow-downs and after their ends; records faults 11, 12 and 13.
-// REQUIRES: the grid is allocated.
+// Speed in km/h that a protection point (a LimitPoint cell) imposes.
+constexpr int32_t protectionSpeed = 180;
+
+// The smaller of two values; `x` when they are equal.
+int32_t minimo(int32_t x, int32_t y);
+
+// Adds protection points (LimitPoint cells, value1 = protectionSpeed) before
+// signals up to 20 cells before a slow-down's warning board, in three windows
+// before every slow-down start, every 8 cells along a slow-down below
+// 110 km/h and before the first signal within 12 cells after a slow-down's
+// end. Visits cells 1 to cellCount - 2 once, in order; points placed earlier
+// are seen later. Records faults 11, 12 and 13 (faultPosition = cell x 50,
+// in metres) and always runs to its end; never reads or writes outside the
+// grid and never throws, whatever the cells hold.
+// REQUIRES: the grid is allocated (an unallocated grid is left alone).
 void runPlacementPass(ScenarioState& state);
 
 #endif  // SCENGEN_OUTPUT_PLACEMENT_PASS_H_
