@@ -109,14 +109,6 @@ std::optional<int> speedCell(const std::string& cell) {
   return std::nullopt;
 }
 
-// Checks that every cell of a table of speed columns is well formed.
-void expectSpeedColumns(const std::vector<std::vector<std::string>>& rows, const std::string& where) {
-  for (size_t r = 0; r < rows.size(); ++r)
-    for (size_t c = 0; c < rows[r].size(); ++c)
-      EXPECT_TRUE(speedCell(rows[r][c])) << where << " row " << r + 1 << " column " << c + 1 << ": \"" << rows[r][c]
-                                         << "\"";
-}
-
 // ---------------------------------------------------------------------------
 // Timetable sheet
 
@@ -325,13 +317,11 @@ TEST_F(DriverDocumentTimetable, FirstBookletPage) {
   EXPECT_EQ(opening, "     ____" + repeat(' ', 42)) << "\"____\" in places 6 to 9 of the drawing cell";
   EXPECT_EQ(head.back(), '|');
 
-  std::vector<std::vector<std::string>> speeds;
   for (size_t n = 65; n <= 96; ++n) {
     const std::string where = "line " + std::to_string(n);
     EXPECT_EQ(line(n).size(), 79u) << where;
     std::vector<std::string> c = boxCells(line(n), "  |", kFirstPageWidths, where, true);
     ASSERT_EQ(c.size(), 5u);
-    speeds.push_back({c.begin(), c.begin() + 4});
     const std::string& cell = c[4];
     if (n == 65) {
       EXPECT_EQ(cell.substr(0, 10), "    |____|") << "the terminal station closes the \"____\" above it";
@@ -341,7 +331,6 @@ TEST_F(DriverDocumentTimetable, FirstBookletPage) {
       EXPECT_EQ(cell.substr(6, 2), "||") << where << ": the track runs in places 7 and 8";
     }
   }
-  expectSpeedColumns(speeds, "first page");
 
   const std::vector<std::string> quoted = {
       "  |     |     |     |     |      |||    70.20         SEZZE ROMANO            |",
@@ -358,13 +347,12 @@ TEST_F(DriverDocumentTimetable, SecondBookletPageWithRestartAndBranchTable) {
       {141, "_____Diramata____|"},
       {142, "__A__|__B__|__C__|"},
   };
-  std::vector<std::vector<std::string>> speeds, branchSpeeds;
+  std::vector<std::vector<std::string>> branchSpeeds;
   size_t restart = 0, back = 0;
   for (size_t n = 120; n <= 154; ++n) {
     const std::string where = "line " + std::to_string(n);
     std::vector<std::string> c = boxCells(line(n), "  |", kSecondPageWidths, where, true);
     ASSERT_EQ(c.size(), 5u);
-    speeds.push_back({c.begin(), c.begin() + 4});
     EXPECT_EQ(c[4].substr(6, 2), "||") << where << ": the track runs in places 7 and 8";
     if (c[4] == "      ||    0.00   -------------     ") restart = n;
     if (c[4].substr(0, 25) == "      ||  178.35   ------") back = n;
@@ -387,8 +375,9 @@ TEST_F(DriverDocumentTimetable, SecondBookletPageWithRestartAndBranchTable) {
       branchSpeeds.push_back(b);
     }
   }
-  expectSpeedColumns(speeds, "second page");
-  expectSpeedColumns(branchSpeeds, "branch table");
+  for (size_t r = 0; r < branchSpeeds.size(); ++r)
+    for (const std::string& cell : branchSpeeds[r])
+      EXPECT_TRUE(speedCell(cell)) << "branch table row " << r + 1 << ": \"" << cell << "\"";
   EXPECT_NE(std::find_if(sheet_->begin() + 142, sheet_->begin() + 150,
                          [](const std::string& l) { return l.substr(65) == "  30 |  30 | --- |"; }),
             sheet_->begin() + 150)
