@@ -6,18 +6,13 @@ namespace {
 
 constexpr int32_t kSignalRefused = 16;
 
-// Decision: a signal cell outside the grid (positions below -75 m) counts as occupied: fault 16.
-bool isFreeInsideGrid(const TrackGrid& grid, int64_t index) {
-  if (grid.allocated && !grid.contains(index)) return false;
-  return isFreeCell(grid, index);  // throws when the grid is not allocated
-}
-
 }  // namespace
 
 void memo_segnale(TrackGrid& grid, int32_t& faultCode, int32_t posizione, int32_t sx, int32_t s1,
                   int32_t s2, int32_t s3, int32_t rapp, int32_t dx, int32_t d1, int32_t d2, int32_t d3,
                   int32_t& tempo) {
   const int32_t i = itemCell(posizione);
+  // Decision: a signal cell outside the grid (positions below -75 m) counts as occupied: fault 16.
   if (!isFreeInsideGrid(grid, i)) {
     faultCode = kSignalRefused;
     return;

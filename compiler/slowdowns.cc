@@ -14,12 +14,6 @@ constexpr int32_t kWarningFrom = 1500;
 // The warning board stands this many metres before the start.
 constexpr int32_t kWarningDistance = 1200;
 
-// Decision: a target cell outside the grid counts as occupied, so an end cell past cellCount or before cell 0 is fault 19 (a start before cell 0 is 18) and nothing is written.
-bool isFreeInsideGrid(const TrackGrid& grid, int64_t index) {
-  if (grid.allocated && !grid.contains(index)) return false;
-  return isFreeCell(grid, index);  // throws when the grid is not allocated
-}
-
 }  // namespace
 
 void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l,
@@ -32,6 +26,7 @@ void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t 
   const int32_t e = CLng(static_cast<double>(int64_t{x} + l) / 50 + 1);
   const bool hasWarning = x > kWarningFrom;
 
+  // Decision: a target cell outside the grid counts as occupied, so an end cell past cellCount or before cell 0 is fault 19 (a start before cell 0 is 18) and nothing is written.
   if (hasWarning) {
     if (!isFreeInsideGrid(grid, w)) {
       faultCode = kWarningRefused;

@@ -56,3 +56,8 @@ bool isFreeCell(const TrackGrid& grid, int64_t index) {
   return kind == static_cast<uint8_t>(CellKind::Empty) ||
          kind == static_cast<uint8_t>(CellKind::MountainMark);
 }
+
+bool isFreeInsideGrid(const TrackGrid& grid, int64_t index) {
+  if (grid.allocated && !grid.contains(index)) return false;
+  return isFreeCell(grid, index);
+}

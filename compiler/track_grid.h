@@ -58,7 +58,7 @@ struct TrackGrid {
 
   // Whether `index` is a cell of the allocated grid.
   bool contains(int64_t index) const {
-    return allocated && index >= 0 && index <= cellCount;
+    return allocated && index >= 0 && index <= cellCount && static_cast<uint64_t>(index) < cells.size();
   }
 };
 
@@ -75,5 +75,10 @@ bool passesBoundCheck(int32_t p, int32_t margin, int32_t cellCount);
 // A cell is free when it holds no item or only a MountainMark.
 // REQUIRES: the index is a cell of the grid (throws RuntimeFailure otherwise).
 bool isFreeCell(const TrackGrid& grid, int64_t index);
+
+// The free test of the item writers: a cell outside an allocated grid counts
+// as occupied, so such a record gets its writer's own fault and nothing is
+// written. Throws RuntimeFailure when the grid is not allocated.
+bool isFreeInsideGrid(const TrackGrid& grid, int64_t index);
 
 #endif  // SCENGEN_COMPILER_TRACK_GRID_H_

@@ -47,12 +47,6 @@ int32_t checkedLong(int64_t value, const char* what) {
   return static_cast<int32_t>(value);
 }
 
-// Decision: a target cell outside the grid counts as occupied, so an abatement point before cell 0 is fault 7.
-bool isFreeInsideGrid(const TrackGrid& grid, int64_t index) {
-  if (grid.allocated && !grid.contains(index)) return false;
-  return isFreeCell(grid, index);  // throws when the grid is not allocated
-}
-
 class TrainFileCompiler {
  public:
   TrainFileCompiler(ScenarioState& state, DescriptionSource& train, std::string_view content,
@@ -221,6 +215,7 @@ class TrainFileCompiler {
     const int32_t w = reader_.readLong();
     if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
     const int32_t q = profileCell(p);
+    // Decision: a target cell outside the grid counts as occupied, so an abatement point before cell 0 is fault 7.
     if (!isFreeInsideGrid(grid_, q)) return abort(kAbatementRefused, true, p, mark);
     TrackCell& cell = grid_.at(q);
     if (w < 1) {
