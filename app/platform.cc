@@ -15,6 +15,8 @@
 namespace {
 
 constexpr size_t kWriteBlock = 1 << 20;
+// Writes of at least this many bytes bypass the buffer.
+constexpr size_t kDirectWrite = 64 << 10;
 
 std::string systemReason(int error) { return strerror(error); }
 
@@ -123,25 +125,30 @@ void ReplacedFile::fail(const std::string& reason) {
 
 void ReplacedFile::write(std::string_view bytes) {
   if (fd_ < 0) throw FileError(path_, "the file is already closed");
-  if (buffer_.size() + bytes.size() > kWriteBlock) {
+  // A large block (the binary writers hand over whole blocks) goes to the
+  // file straight from the caller's memory: copying it into the buffer
+  // first would only cost time. What is buffered goes before it.
+  if (bytes.size() >= kDirectWrite) {
     flush();
-    if (bytes.size() >= kWriteBlock) {
-      buffer_.assign(bytes);
-      flush();
-      return;
-    }
+    writeAll(bytes);
+    return;
   }
+  if (buffer_.size() + bytes.size() > kWriteBlock) flush();
   buffer_.append(bytes);
 }
 
-void ReplacedFile::flush() {
+void ReplacedFile::writeAll(std::string_view bytes) {
   size_t done = 0;
-  while (done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(systemReason(errno));
     done += static_cast<size_t>(n);
   }
+}
+
+void ReplacedFile::flush() {
+  writeAll(buffer_);
   buffer_.clear();
 }
 

@@ -43,6 +43,7 @@ class ReplacedFile : public ByteSink {
 
  private:
   void flush();
+  void writeAll(std::string_view bytes);
   void fail(const std::string& reason);
 
   std::string path_;

@@ -1,5 +1,6 @@
 #include "compiler/line_compiler.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -150,6 +151,29 @@ bool positionRefused(LineCompile& c, int32_t p, FieldMark mark, bool itemBelowGr
   return refused;
 }
 
+// Computes the plan points from planIndex up to `target`, straight steps or
+// curved ones turning by `curvature`, one run at a time. The plan ends at
+// gridSpan: a curve reaching past it is cut there. Point kMaxPlanIndex is
+// the last one computed: a run that reaches it aborts the compile with fault
+// 103 and returns false.
+bool extendPlan(LineCompile& c, int64_t target, bool curved, double curvature, FieldMark mark) {
+  TrackPlan& plan = c.state.plan;
+  const int64_t last = std::min<int64_t>(target, plan.gridSpan);
+  if (last < c.planIndex) return true;
+  const bool pastLimit = last >= kMaxPlanIndex;
+  const int32_t runEnd = pastLimit ? kMaxPlanIndex : static_cast<int32_t>(last);
+  if (curved)
+    plan.computeCurvedRun(c.planIndex, runEnd, curvature);
+  else
+    plan.computeStraightRun(c.planIndex, runEnd);
+  c.planIndex = runEnd + 1;
+  if (pastLimit) {
+    c.abort(103, false, 0, mark);
+    return false;
+  }
+  return true;
+}
+
 RecordOutcome compileCurve(LineCompile& c) {
   FieldMark keyword = markOf(c.reader);
   int32_t s = c.reader.readLong();
@@ -170,28 +194,9 @@ RecordOutcome compileCurve(LineCompile& c) {
   }
   if (c.containsCase("s")) curvature = -curvature;
 
-  TrackPlan& plan = c.state.plan;
-  if (!plan.allocated) throw RuntimeFailure("a curve is laid before the route length is read");
-  // The plan ends at gridSpan: a curve reaching past it is cut there.
-  while (c.planIndex <= s) {
-    if (c.planIndex > plan.gridSpan) break;
-    plan.computeStraight(c.planIndex);
-    c.planIndex += 1;
-    if (c.planIndex > kMaxPlanIndex) {
-      c.abort(103, false, 0, startMark);
-      return RecordOutcome::Left;
-    }
-  }
-  int64_t end = int64_t{s} + len;
-  while (c.planIndex <= end) {
-    if (c.planIndex > plan.gridSpan) break;
-    plan.computeCurved(c.planIndex, curvature);
-    c.planIndex += 1;
-    if (c.planIndex > kMaxPlanIndex) {
-      c.abort(103, false, 0, startMark);
-      return RecordOutcome::Left;
-    }
-  }
+  if (!c.state.plan.allocated) throw RuntimeFailure("a curve is laid before the route length is read");
+  if (!extendPlan(c, s, false, 0, startMark)) return RecordOutcome::Left;
+  if (!extendPlan(c, int64_t{s} + len, true, curvature, startMark)) return RecordOutcome::Left;
   return RecordOutcome::Continue;
 }
 
@@ -383,9 +388,9 @@ bool compileLineFile(ScenarioState& state, DescriptionSource& source, int32_t& n
     writeGradientCell(c);
   } while (c.gradientIndex < state.grid.cellCount - 2);
   if (state.writeLineData != 0) {
-    while (c.planIndex <= state.gridSpan - 2) {
-      state.plan.computeStraight(c.planIndex);
-      c.planIndex += 1;
+    if (c.planIndex <= state.gridSpan - 2) {
+      state.plan.computeStraightRun(c.planIndex, state.gridSpan - 2);
+      c.planIndex = state.gridSpan - 1;
     }
   }
   nextBoardEntry = c.nextBoardEntry;

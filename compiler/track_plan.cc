@@ -24,22 +24,62 @@ void TrackPlan::seed() {
 
 void TrackPlan::computeStraight(int32_t i) {
   assert(i == computedEnd && i >= 2 && i <= gridSpan);
-  size_t n = static_cast<size_t>(i);
-  double dx = x[n - 1] - x[n - 2];
-  double dy = y[n - 1] - y[n - 2];
-  x[n] = x[n - 1] + dx;
-  y[n] = y[n - 1] + dy;
-  computedEnd = i + 1;
+  computeStraightRun(i, i);
 }
 
 void TrackPlan::computeCurved(int32_t i, double k) {
   assert(i == computedEnd && i >= 2 && i <= gridSpan);
-  size_t n = static_cast<size_t>(i);
-  double dx = x[n - 1] - x[n - 2];
-  double dy = y[n - 1] - y[n - 2];
-  x[n] = x[n - 1] + (dx + k * dy);
-  y[n] = y[n - 1] + (dy - k * dx);
-  computedEnd = i + 1;
+  computeCurvedRun(i, i, k);
+}
+
+// The two loops below are the whole cost of a long route's plan: a million
+// points whose every step depends on the one before. The operations and
+// their order are exactly those of the documented steps (no contraction, no
+// reassociation), so the doubles are the same bit for bit.
+void TrackPlan::computeStraightRun(int32_t first, int32_t last) {
+  assert(first == computedEnd && first >= 2 && last <= gridSpan);
+  if (last < first) return;
+  double* px = x.data();
+  double* py = y.data();
+  size_t n = static_cast<size_t>(first);
+  double x2 = px[n - 2], x1 = px[n - 1];
+  double y2 = py[n - 2], y1 = py[n - 1];
+  for (; n <= static_cast<size_t>(last); ++n) {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    const double xn = x1 + dx;
+    const double yn = y1 + dy;
+    px[n] = xn;
+    py[n] = yn;
+    x2 = x1;
+    x1 = xn;
+    y2 = y1;
+    y1 = yn;
+  }
+  computedEnd = last + 1;
+}
+
+void TrackPlan::computeCurvedRun(int32_t first, int32_t last, double k) {
+  assert(first == computedEnd && first >= 2 && last <= gridSpan);
+  if (last < first) return;
+  double* px = x.data();
+  double* py = y.data();
+  size_t n = static_cast<size_t>(first);
+  double x2 = px[n - 2], x1 = px[n - 1];
+  double y2 = py[n - 2], y1 = py[n - 1];
+  for (; n <= static_cast<size_t>(last); ++n) {
+    const double dx = x1 - x2;
+    const double dy = y1 - y2;
+    const double xn = x1 + (dx + k * dy);
+    const double yn = y1 + (dy - k * dx);
+    px[n] = xn;
+    py[n] = yn;
+    x2 = x1;
+    x1 = xn;
+    y2 = y1;
+    y1 = yn;
+  }
+  computedEnd = last + 1;
 }
 
 PlanElement TrackPlan::element(int coordinate, int32_t i) const {

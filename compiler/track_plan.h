@@ -39,6 +39,12 @@ struct TrackPlan {
   // order of operations (the file carries the raw doubles).
   // REQUIRES: as computeStraight.
   void computeCurved(int32_t i, double k);
+  // The same steps for every point from `first` to `last` in turn (none when
+  // last < first), bit for bit what calling the one-point forms would give;
+  // the previous two points stay in registers instead of being read back.
+  // REQUIRES: first == computedEnd, 2 <= first and last <= gridSpan.
+  void computeStraightRun(int32_t first, int32_t last);
+  void computeCurvedRun(int32_t first, int32_t last, double k);
 
   // The element of `coordinate` (0 = x, 1 = y) at point i.
   PlanElement element(int coordinate, int32_t i) const;

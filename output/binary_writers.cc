@@ -1,6 +1,12 @@
 #include "output/binary_writers.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <string_view>
 
 #include "compiler/windows1252.h"
 #include "output/byte_encoding.h"
@@ -10,41 +16,110 @@
 
 namespace {
 
-// Bytes are handed to the sink in blocks of this size or more.
-constexpr size_t kBlock = 256 * 1024;
+// The two large files are encoded straight into a fixed block of this many
+// bytes, which goes to the sink whole each time it fills: a block that stays
+// in the processor's cache, one sink call per block, no per-byte growth of a
+// string. The line data file of the longest route is about 20 MB.
+constexpr size_t kBlock = 512 * 1024;
 
-void flushIfFull(std::string& buffer, ByteSink& sink) {
-  if (buffer.size() >= kBlock) {
-    sink.write(buffer);
-    buffer.clear();
+// Fixed-width little-endian stores into the block, with shifts (the host's
+// byte order never matters); the compiler turns each into one store.
+inline void storeU16(char* at, uint16_t v) {
+  at[0] = static_cast<char>(v & 0xFF);
+  at[1] = static_cast<char>(v >> 8);
+}
+
+inline void storeU64(char* at, uint64_t v) {
+  for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// The block being filled. Encoders keep the write position in a local
+// pointer (a member would be read back after every byte stored, since the
+// stores are of chars) and test the room left before each element or
+// record; the test also keeps the compiler from turning the loops into
+// vector code that stores byte by byte.
+class BlockWriter {
+ public:
+  explicit BlockWriter(ByteSink& sink) : sink_(sink), block_(new char[kBlock]) {}
+  char* begin() const { return block_.get(); }
+  char* end() const { return block_.get() + kBlock; }
+  // Hands the bytes from the block's start up to `at` to the sink and
+  // returns the block's start, to be filled anew.
+  char* handOver(char* at) {
+    if (at != begin()) sink_.write(std::string_view(begin(), static_cast<size_t>(at - begin())));
+    return begin();
   }
+
+ private:
+  ByteSink& sink_;
+  std::unique_ptr<char[]> block_;
+};
+
+// `at`, or the emptied block when fewer than `bytes` bytes are left before `end`.
+inline char* roomFor(BlockWriter& out, char* at, const char* end, size_t bytes) {
+  return static_cast<size_t>(end - at) >= bytes ? at : out.handOver(at);
+}
+
+char* writeElement(BlockWriter& out, char* at, const PlanElement& e) {
+  at = roomFor(out, at, out.end(), line_data::kReal64Size);
+  switch (e.type) {
+    case PlanElementType::Empty:
+      storeU16(at, line_data::kEmpty);
+      return at + line_data::kEmptySize;
+    case PlanElementType::Integer16:
+      storeU16(at, line_data::kInteger16);
+      storeU16(at + 2, static_cast<uint16_t>(e.integer));
+      return at + line_data::kInteger16Size;
+    case PlanElementType::Real64:
+      storeU16(at, line_data::kReal64);
+      storeU64(at + 2, std::bit_cast<uint64_t>(e.real));
+      return at + line_data::kReal64Size;
+  }
+  return at;
+}
+
+// The elements of one coordinate, points 0 to gridSpan, from `at` on;
+// returns where they end. Element for element the same as writeElement of
+// plan.element(coordinate, i); the run of computed reals and the run of
+// empty points, nearly all of the file, skip the tagged value.
+char* writeCoordinate(BlockWriter& out, char* at, const TrackPlan& plan, int coordinate) {
+  const char* const end = out.end();
+  const int32_t last = plan.gridSpan;
+  const int32_t seeds = std::min<int32_t>(2, last + 1);
+  for (int32_t i = 0; i < seeds; ++i) at = writeElement(out, at, plan.element(coordinate, i));
+
+  // Reals are points 2 up to computedEnd - 1, never past gridSpan.
+  const double* values = (coordinate == 0 ? plan.x : plan.y).data();
+  const int64_t computedEnd = std::min<int64_t>(plan.computedEnd, int64_t{last} + 1);
+  const size_t realsEnd = static_cast<size_t>(std::max<int64_t>(2, computedEnd));
+  for (size_t i = 2; i < realsEnd; ++i) {
+    at = roomFor(out, at, end, line_data::kReal64Size);
+    storeU16(at, line_data::kReal64);
+    storeU64(at + 2, std::bit_cast<uint64_t>(values[i]));
+    at += line_data::kReal64Size;
+  }
+
+  // An empty element is its tag alone, two zero bytes.
+  static_assert(line_data::kEmpty == 0);
+  size_t emptyBytes = line_data::kEmptySize *
+                      static_cast<size_t>(std::max<int64_t>(0, int64_t{last} + 1 - static_cast<int64_t>(realsEnd)));
+  while (emptyBytes > 0) {
+    at = roomFor(out, at, end, line_data::kEmptySize);
+    const size_t n = std::min(emptyBytes, static_cast<size_t>(end - at) / line_data::kEmptySize * line_data::kEmptySize);
+    std::memset(at, 0, n);
+    at += n;
+    emptyBytes -= n;
+  }
+  return at;
 }
 
 }  // namespace
 
 void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
-  std::string buffer;
-  buffer.reserve(kBlock + line_data::kReal64Size);
-  for (int coordinate = 0; coordinate < 2; ++coordinate) {
-    for (int32_t i = 0; i <= plan.gridSpan; ++i) {
-      PlanElement e = plan.element(coordinate, i);
-      switch (e.type) {
-        case PlanElementType::Empty:
-          appendU16(buffer, line_data::kEmpty);
-          break;
-        case PlanElementType::Integer16:
-          appendU16(buffer, line_data::kInteger16);
-          appendI16(buffer, e.integer);
-          break;
-        case PlanElementType::Real64:
-          appendU16(buffer, line_data::kReal64);
-          appendF64(buffer, e.real);
-          break;
-      }
-      flushIfFull(buffer, sink);
-    }
-  }
-  if (!buffer.empty()) sink.write(buffer);
+  BlockWriter out(sink);
+  char* at = writeCoordinate(out, out.begin(), plan, 0);
+  at = writeCoordinate(out, at, plan, 1);
+  out.handOver(at);
 }
 
 void writeScenarioDataFile(const ScenarioRecord& record, ByteSink& sink) {
@@ -77,21 +152,24 @@ void writeScenarioDataFile(const ScenarioRecord& record, ByteSink& sink) {
 }
 
 void writeTrackDataFile(const TrackGrid& grid, ByteSink& sink) {
-  std::string buffer;
-  buffer.reserve(kBlock + track_data::kRecordSize);
+  using namespace track_data;
+  BlockWriter out(sink);
+  const char* const end = out.end();
+  char* at = out.begin();
   for (const TrackCell& c : grid.cells) {
-    appendU8(buffer, c.kind);
-    appendI16(buffer, c.value1);
-    appendI16(buffer, c.value2);
-    appendI16(buffer, c.value3);
-    appendI16(buffer, c.value4);
-    appendU8(buffer, c.signalTime);
-    appendU8(buffer, c.approachMark);
-    appendU8(buffer, c.mountainType);
-    appendU8(buffer, c.speedLimit);
-    appendU8(buffer, c.gradient);
-    appendU8(buffer, c.adhesion);
-    flushIfFull(buffer, sink);
+    at = roomFor(out, at, end, kRecordSize);
+    at[kKind] = static_cast<char>(c.kind);
+    storeU16(at + kValue1, static_cast<uint16_t>(c.value1));
+    storeU16(at + kValue2, static_cast<uint16_t>(c.value2));
+    storeU16(at + kValue3, static_cast<uint16_t>(c.value3));
+    storeU16(at + kValue4, static_cast<uint16_t>(c.value4));
+    at[kSignalTime] = static_cast<char>(c.signalTime);
+    at[kApproachMark] = static_cast<char>(c.approachMark);
+    at[kMountainType] = static_cast<char>(c.mountainType);
+    at[kSpeedLimit] = static_cast<char>(c.speedLimit);
+    at[kGradient] = static_cast<char>(c.gradient);
+    at[kAdhesion] = static_cast<char>(c.adhesion);
+    at += kRecordSize;
   }
-  if (!buffer.empty()) sink.write(buffer);
+  out.handOver(at);
 }

@@ -49,6 +49,27 @@ TEST(ReplaceRuleTest, LargeContentInManyWrites) {
   EXPECT_EQ(slurp(path), expected);
 }
 
+TEST(ReplaceRuleTest, WritesOfEverySizeKeepTheirOrder) {
+  // Small writes are gathered in the buffer, large ones go to the file
+  // directly: whatever the mix, the file holds the bytes in write order.
+  const size_t sizes[] = {10, (64 << 10) - 1, 64 << 10, 1, (64 << 10) + 1, 3, 1 << 20, (1 << 20) - 5,
+                          (1 << 20) + 7, 5, (2 << 20) + 5, 0, 7};
+  TestFolder folder;
+  std::string path = folder.path() + "/mixed.bin";
+  std::string expected;
+  {
+    ReplacedFile file(path);
+    char fill = 'a';
+    for (size_t size : sizes) {
+      std::string chunk(size, fill++);
+      file.write(chunk);
+      expected += chunk;
+    }
+    file.commit();
+  }
+  EXPECT_EQ(slurp(path), expected);
+}
+
 TEST(ReplaceRuleTest, UncommittedFileLeavesTheOldOneAndNoTemporary) {
   TestFolder folder;
   std::string path = folder.path() + "/a.dat";

@@ -178,6 +178,33 @@ TEST(LineCompilerTest, CurveFaultsAndLimits) {
   EXPECT_FALSE(noPlan.state.plan.allocated);
 }
 
+TEST(LineCompilerTest, PlanPointOneMillionIsTheLastOneComputed) {
+  // On the longest route the plan could run to 1007000, but point 1000000 is
+  // the last one a curve record may compute: reaching it computes it, then
+  // aborts with fault 103, whether the straight run or the curve gets there.
+  struct Case {
+    const char* curves;
+    int32_t fault;
+    int32_t computedEnd;  // after the record loop; 0: completed to gridSpan - 1
+  };
+  const Case cases[] = {
+      {"curvad1, 999000, 999\r\n", 0, 0},
+      {"curvad1, 999000, 1000\r\n", 103, 1000001},
+      {"curvas6, 998000, 5000\r\n", 103, 1000001},
+      {"curvad1, 1000000, 10\r\n", 103, 1000001},
+      {"curvad1, 999999, 10\r\n", 103, 1000001},
+  };
+  for (const Case& c : cases) {
+    Compiled compiled = compile(lineFile(c.curves, "lunghezza percorso,    1000000\r\n"));
+    const TrackPlan& plan = compiled.state.plan;
+    EXPECT_EQ(compiled.state.faultCode, c.fault) << c.curves;
+    EXPECT_EQ(compiled.proceeds, c.fault == 0) << c.curves;
+    EXPECT_TRUE(compiled.removed) << c.curves;
+    EXPECT_EQ(plan.computedEnd, c.computedEnd != 0 ? c.computedEnd : plan.gridSpan - 1) << c.curves;
+    EXPECT_EQ(plan.element(0, 1000000).type, PlanElementType::Real64) << c.curves;
+  }
+}
+
 TEST(LineCompilerTest, Progressives) {
   struct Case {
     const char* general;

@@ -86,6 +86,84 @@ TEST(LineDataWriterTest, TaggedElementsXThenY) {
   EXPECT_EQ(sink.data, expected);
 }
 
+TEST(LineDataWriterTest, SameBytesAsElementByElementAcrossBlocks) {
+  // The writer encodes runs of reals and of empty points in bulk and hands
+  // them over in blocks; the bytes must be those of the elements one by one,
+  // wherever the runs end and however the blocks fall.
+  struct Case {
+    int32_t span;
+    int32_t computedEnd;  // reals are points 2 .. computedEnd - 1
+    bool seeded;
+  };
+  const Case cases[] = {
+      {0, 2, false},     {1, 2, true},      {1, 2, false},        {2, 3, true},
+      {3, 2, true},      {60000, 59999, true}, {60000, 60001, true}, {70000, 35001, true},
+      {70000, 2, true},  {70000, 2, false}, {65535, 52430, true},
+  };
+  for (const Case& c : cases) {
+    TrackPlan plan;
+    plan.allocate(c.span);
+    if (c.seeded) plan.seed();
+    for (int32_t i = 2; i < c.computedEnd; ++i) {
+      if (i % 7 == 0)
+        plan.computeCurved(i, 0.001);
+      else
+        plan.computeStraight(i);
+    }
+    std::string expected;
+    for (int coordinate = 0; coordinate < 2; ++coordinate) {
+      for (int32_t i = 0; i <= c.span; ++i) {
+        PlanElement e = plan.element(coordinate, i);
+        appendU16(expected, static_cast<uint16_t>(e.type));
+        if (e.type == PlanElementType::Integer16) appendI16(expected, e.integer);
+        if (e.type == PlanElementType::Real64) appendF64(expected, e.real);
+      }
+    }
+    StringSink sink;
+    writeLineDataFile(plan, sink);
+    ASSERT_EQ(sink.data.size(), expected.size()) << c.span << " " << c.computedEnd;
+    EXPECT_TRUE(sink.data == expected) << c.span << " " << c.computedEnd;
+  }
+}
+
+TEST(TrackDataWriterTest, SameBytesAsFieldByFieldAcrossBlocks) {
+  TrackGrid grid;
+  grid.allocate(60000);  // 900015 bytes: more than one block
+  for (size_t i = 0; i < grid.cells.size(); ++i) {
+    TrackCell& c = grid.cells[i];
+    int v = static_cast<int>(i);
+    c.kind = static_cast<uint8_t>(v % 15);
+    c.value1 = static_cast<int16_t>(v * 7 - 30000);
+    c.value2 = static_cast<int16_t>(-v);
+    c.value3 = static_cast<int16_t>(v * 13);
+    c.value4 = static_cast<int16_t>(v ^ 0x5A5A);
+    c.signalTime = static_cast<uint8_t>(v);
+    c.approachMark = static_cast<uint8_t>(v >> 3);
+    c.mountainType = static_cast<uint8_t>(v % 5);
+    c.speedLimit = static_cast<uint8_t>(v % 33);
+    c.gradient = static_cast<uint8_t>(100 + v % 20);
+    c.adhesion = static_cast<uint8_t>(v % 101);
+  }
+  std::string expected;
+  for (const TrackCell& c : grid.cells) {
+    appendU8(expected, c.kind);
+    appendI16(expected, c.value1);
+    appendI16(expected, c.value2);
+    appendI16(expected, c.value3);
+    appendI16(expected, c.value4);
+    appendU8(expected, c.signalTime);
+    appendU8(expected, c.approachMark);
+    appendU8(expected, c.mountainType);
+    appendU8(expected, c.speedLimit);
+    appendU8(expected, c.gradient);
+    appendU8(expected, c.adhesion);
+  }
+  StringSink sink;
+  writeTrackDataFile(grid, sink);
+  ASSERT_EQ(sink.data.size(), expected.size());
+  EXPECT_TRUE(sink.data == expected);
+}
+
 TEST(LineDataWriterTest, UnseededPlanIsAllEmpty) {
   TrackPlan plan;
   plan.allocate(3);
