@@ -19,3 +19,19 @@ test:
 
 clean:
 	rm -rf build
+
+# Benchmarks, built in Release without sanitizers in build/bench: the
+# microbenchmarks (Google Benchmark), then the whole-run benchmark, which
+# prints each median time, its ratio to a plain copy of the same files, and
+# each peak resident memory (see bench/whole_run.py). BENCH_RUNS pairs of
+# processes are timed for each figure.
+BENCH_DIR  := build/bench
+BENCH_RUNS ?= 21
+
+.PHONY: bench
+bench:
+	@dpkg -s libbenchmark-dev >/dev/null 2>&1 || (apt-get update && apt-get install -y libbenchmark-dev)
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSCENGEN_TESTS=OFF
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target scengen scengen_measure scengen_make_scenario scengen_microbench
+	./$(BENCH_DIR)/scengen_microbench
+	python3 bench/whole_run.py --build $(BENCH_DIR) --runs $(BENCH_RUNS)
