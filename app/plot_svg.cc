@@ -19,7 +19,7 @@ constexpr double kSpeedHeight = 170;
 constexpr double kGradientHeight = 120;
 constexpr double kAdhesionHeight = 70;
 constexpr double kLaneHeight = 28;
-constexpr double kPanelGap = 14;
+constexpr double kPanelGap = 22;
 constexpr double kCharWidth = 6.9;  // average advance of the 11 px label font, generously
 
 const char* const kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
@@ -48,13 +48,18 @@ std::string fmt(double value) {
   return text;
 }
 
+// Kilometres with up to three decimals and no trailing zeros: 12, 1.1, 0.05.
 std::string kmText(double metres) {
   char buffer[32];
-  if (std::fmod(metres, 1000) == 0)
-    std::snprintf(buffer, sizeof buffer, "%.0f", metres / 1000);
-  else
-    std::snprintf(buffer, sizeof buffer, "%.2f", metres / 1000);
-  return buffer;
+  std::snprintf(buffer, sizeof buffer, "%.3f", metres / 1000);
+  std::string text = buffer;
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text == "-0" ? "0" : text;
+}
+
+std::string counted(size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string metresText(int64_t metres) { return std::to_string(metres) + " m (km " + kmText(static_cast<double>(metres)) + ")"; }
@@ -316,13 +321,13 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
-  const double pad = 40, innerTop = top + 36;
+  const double pad = 50, innerTop = top + 56;
   const double innerWidth = width - 2 * pad;
   const double spanX = std::max(maxX - minX, 1.0), spanY = std::max(maxY - minY, 1.0);
-  const double scale = std::min(innerWidth / spanX, (kPlanMaxHeight - 36 - pad) / spanY);
+  const double scale = std::min(innerWidth / spanX, (kPlanMaxHeight - 56 - pad) / spanY);
   // A flat line needs less height; room stays for the labels above and below it.
   const double innerHeight = std::max(spanY * scale, 120.0);
-  const double height = innerHeight + 36 + pad;
+  const double height = innerHeight + 56 + pad;
   svg.rect(x0, top, width, height, "fill=\"#fdfdfb\" stroke=\"#c8c8c8\"");
   svg.label(x0 + 12, top + 22, "Plan view of the track", "font-size=\"14\" font-weight=\"bold\"");
   const double offsetX = x0 + pad + (innerWidth - spanX * scale) / 2;
@@ -338,14 +343,26 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
   d += "L" + fmt(px(turned[usable - 1].first)) + " " + fmt(py(turned[usable - 1].second));
   svg.path(d, std::string("fill=\"none\" stroke=\"") + kTrackColour + "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"");
 
+  // Labels go beside their point where they fit, else are left to the
+  // hover text; the track itself is an obstacle, so that no label lies on it.
   std::vector<Box> placed;
-  // Labels go beside their point where they fit, else are left to the hover text.
+  {
+    double lastX = -1e9, lastY = -1e9;
+    for (size_t i = 0; i < usable; i += stride) {
+      const double x = px(turned[i].first), y = py(turned[i].second);
+      if (std::hypot(x - lastX, y - lastY) < 4) continue;
+      placed.push_back({x - 2, y - 2, x + 2, y + 2});
+      lastX = x;
+      lastY = y;
+    }
+  }
   auto placeLabel = [&](double x, double y, const std::string& text, double size, const std::string& style) {
     const double w = static_cast<double>(text.size()) * kCharWidth * size / 11, h = size + 2;
-    const Box options[] = {{x + 7, y - h / 2, x + 7 + w, y + h / 2},
-                           {x - 7 - w, y - h / 2, x - 7, y + h / 2},
-                           {x - w / 2, y - 8 - h, x + w / 2, y - 8},
-                           {x - w / 2, y + 8, x + w / 2, y + 8 + h}};
+    const Box options[] = {{x + 7, y - h / 2, x + 7 + w, y + h / 2},         {x - 7 - w, y - h / 2, x - 7, y + h / 2},
+                           {x - w / 2, y - 8 - h, x + w / 2, y - 8},         {x - w / 2, y + 8, x + w / 2, y + 8 + h},
+                           {x + 5, y - 6 - h, x + 5 + w, y - 6},             {x + 5, y + 6, x + 5 + w, y + 6 + h},
+                           {x - 5 - w, y - 6 - h, x - 5, y - 6},             {x - 5 - w, y + 6, x - 5, y + 6 + h},
+                           {x - w / 2, y - 22 - h, x + w / 2, y - 22},       {x - w / 2, y + 22, x + w / 2, y + 22 + h}};
     for (const Box& b : options) {
       if (b.x0 < x0 + 4 || b.x1 > x0 + width - 4 || b.y0 < top + 30 || b.y1 > top + height - 4) continue;
       bool free = std::none_of(placed.begin(), placed.end(), [&](const Box& o) { return o.overlaps(b); });
@@ -433,11 +450,12 @@ std::string renderPlotSvg(const PlotScenario& s) {
 
   // Heading.
   svg.label(20, 34, s.title, "font-size=\"22\" font-weight=\"bold\"");
-  std::string summary = "line " + kmText(s.routeLength) + " km, " + std::to_string(f.stations.size()) +
-                        " stations, " + std::to_string(f.signals.size()) + " signals, " +
-                        std::to_string(f.slowdowns.size()) + " slow-downs, " + std::to_string(f.speedBoards.size()) +
-                        " speed boards, " + std::to_string(f.tunnels.size()) + " tunnels, " +
-                        std::to_string(f.protectionPoints.size()) + " protection points — " + s.source;
+  std::string summary = "line " + kmText(s.routeLength) + " km, " + counted(f.stations.size(), "station", "stations") +
+                        ", " + counted(f.signals.size(), "signal", "signals") + ", " +
+                        counted(f.slowdowns.size(), "slow-down", "slow-downs") + ", " +
+                        counted(f.speedBoards.size(), "speed board", "speed boards") + ", " +
+                        counted(f.tunnels.size(), "tunnel", "tunnels") + ", " +
+                        counted(f.protectionPoints.size(), "protection point", "protection points") + " — " + s.source;
   svg.label(20, 58, summary, "font-size=\"13\" fill=\"#555\"");
   if (!s.problem.empty()) svg.label(20, 80, s.problem, "font-size=\"13\" fill=\"#b3261e\" font-weight=\"bold\"");
 

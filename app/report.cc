@@ -36,8 +36,12 @@ std::string faultNote(const Diagnostic& d) {
              "(a station 800 m) before its end";
     case 22: return "each platform must start at least 350 m after the previous station's platform ends";
     case 25:
-      return "every value must be a whole number that fits its field; a record with too few values on its "
-             "line reads the missing ones from the next line";
+      if (d.line > 0)
+        return "every value must be a whole number that fits its field; a record with too few values on its "
+               "line reads the missing ones from the next line";
+      if (d.message.find("route length") != std::string::npos)
+        return "the \"lunghezza percorso\" record of [generale] must come before every record of the line";
+      return "";
     case 102: return "a line description starts with a \"[generale]\" line, before every record";
     case 103:
       return "a curve keyword is \"curva\", then s (left) or d (right), then its class 1 to 6, as in \"curvad3\"";

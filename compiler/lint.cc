@@ -110,6 +110,13 @@ class Linter {
   }
   void warnHere(const std::string& message) { warn(reader_.fieldLine(), reader_.fieldColumn(), message); }
 
+  // A keyword field was passed over and warned about: the rest of its line
+  // only repeats that.
+  void warnPassedOver(const std::string& message) {
+    warnHere(message);
+    lastUnrecognisedLine_ = reader_.fieldLine();
+  }
+
   // A record was read whole: its last field ends the record's line.
   void recordRead(const char* name, int values) {
     lastRecord_ = name;
@@ -257,24 +264,24 @@ void lintLineGeneral(Linter& l) {
     for (const char* word : {"progressiva", "sfondo", "ripetizione", "segnali"})
       if (containsAnyCase(field, word) && !containsExact(field, word)) caseOnly = true;
     if (caseOnly) {
-      l.warnHere("the field " + quoted(field) +
+      l.warnPassedOver("the field " + quoted(field) +
                  " is not recognised: in [generale] the words \"progressiva\", \"uno\", \"due\", \"tre\", "
                  "\"sfondo\", \"segnali\" and \"ripetizione\" must be written in lower case");
       continue;
     }
     for (const char* word : {"pendenza", "curva", "montagna", "indicatori_v", "cartello"}) {
       if (containsAnyCase(field, word)) {
-        l.warnHere("the \"" + std::string(word) + "\" record " + quoted(field) +
-                   " stands in the [generale] section, where it is not read; the section ends at the first "
-                   "header such as \"[curve]\"");
+        l.warnPassedOver("the record " + quoted(field) +
+                         " stands in the [generale] section, where it is not read; the section ends at the first "
+                         "header such as \"[curve]\"");
         caseOnly = true;
         break;
       }
     }
     if (caseOnly) continue;
     if (containsExact(field, "-"))
-      l.warnHere("the field " + quoted(field) +
-                 " is read as a keyword field: [generale] passes over at most ten comments in a row");
+      l.warnPassedOver("the field " + quoted(field) +
+                       " is read as a keyword field: [generale] passes over at most ten comments in a row");
     else
       l.unrecognised(field, kGeneralLinePhrases, "of the [generale] section");
   }
@@ -335,8 +342,8 @@ void lintLineRecord(Linter& l, std::string_view field, LineOrder& order) {
   }
   if (recognised || isSectionHeader(field)) return;
   if (containsExact(field, "-"))
-    l.warnHere("the field " + quoted(field) +
-               " is read as a keyword field: after [generale] at most two comments in a row are passed over");
+    l.warnPassedOver("the field " + quoted(field) +
+                     " is read as a keyword field: after [generale] at most two comments in a row are passed over");
   else
     l.unrecognised(field, kLineRecordPhrases, "of the line description");
 }
@@ -429,8 +436,8 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
   }
   if (recognised || isSectionHeader(field)) return;
   if (containsExact(field, "-"))
-    l.warnHere("the field " + quoted(field) +
-               " is read as a keyword field: at most two fields with \"-\" in a row are passed over as comments");
+    l.warnPassedOver("the field " + quoted(field) +
+                     " is read as a keyword field: at most two fields with \"-\" in a row are passed over as comments");
   else
     l.unrecognised(field, kTrainPhrases, "of the train description");
 }

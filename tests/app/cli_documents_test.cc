@@ -1,0 +1,65 @@
+// scengen documents, end to end: an author who starts from the written
+// documents and compiles them gets exactly the run's files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/run_program.h"
+#include "tests/test_folder.h"
+
+namespace {
+
+const char kLine[] = "Tarsenna_linea.txt";
+const char kTrain[] = "Tarsenna_IR 7713-.txt";
+const char* const kBinaryFiles[] = {"Tarsenna_linea.dat", "Tarsenna_IR 7713.sim", "Tarsenna_IR 7713.dat"};
+const char* const kDriverDocuments[] = {"Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",
+                                        "Tarsenna_IR 7713_scheda_treno.txt"};
+
+}  // namespace
+
+TEST(CliDocumentsTest, DocumentsThenCompileGiveTheRunsFilesByteForByte) {
+  TestFolder run, author;
+  ProgramResult r = runProgram(SCENGEN_BINARY, {"-o", run.path()}, run.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  // The default folder is the current one.
+  r = runProgram(SCENGEN_BINARY, {"documents"}, author.path(), author.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(author.entries(),
+            (std::vector<std::string>{"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713_note.txt",
+                                      "Tarsenna_IR 7713_rallentamenti.txt", "Tarsenna_IR 7713_scheda_treno.txt",
+                                      "Tarsenna_linea.txt"}));
+  // The summary ends with the command that compiles them.
+  EXPECT_NE(r.out.find("scengen compile --line ./Tarsenna_linea.txt --train './Tarsenna_IR 7713-.txt'\n"),
+            std::string::npos)
+      << r.out;
+  for (const char* name : kDriverDocuments)
+    EXPECT_EQ(readFileForTest(author.file(name)), readFileForTest(run.file(name))) << name;
+
+  r = runProgram(SCENGEN_BINARY, {"compile", "--line", kLine, "--train", kTrain}, author.path(), author.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* name : kBinaryFiles) {
+    const std::string expected = readFileForTest(run.file(name));
+    ASSERT_FALSE(expected.empty()) << name;
+    EXPECT_TRUE(readFileForTest(author.file(name)) == expected) << name << " differs from the run's";
+  }
+}
+
+TEST(CliDocumentsTest, ReplacesOldDocumentsAndRefusesAMissingFolder) {
+  TestFolder folder;
+  {
+    std::ofstream old(folder.file(kLine), std::ios::binary);
+    old << std::string(200000, 'Z');  // longer than the new document
+  }
+  ProgramResult r = runProgram(SCENGEN_BINARY, {"documents", "-o", folder.path() + "/"}, folder.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string line = readFileForTest(folder.file(kLine));
+  EXPECT_EQ(line.rfind("[generale]\r\n", 0), 0u);
+  EXPECT_EQ(line.find('Z'), std::string::npos);
+
+  r = runProgram(SCENGEN_BINARY, {"documents", "-o", folder.file("missing")}, folder.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("documents: output folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Run 'scengen documents --help' for usage."), std::string::npos) << r.err;
+}
