@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
+#include "compiler/lint.h"
 #include "compiler/windows1252.h"
 
 namespace {
@@ -102,7 +103,15 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   MemoryDescription train(options.trainFile, trainText);
   FinishOutcome outcome = memorizza_percorso(form, 1, line, train);
 
-  printDiagnostics(err, form.diagnostics);
+  // Warnings come from a separate read-only pass over the texts: asking for
+  // them cannot change what the compile writes.
+  LintWarnings warnings;
+  if (options.warnings) {
+    warnings = lintLineDescription(options.lineFile, lineText);
+    LintWarnings trainWarnings = lintTrainDescription(options.trainFile, trainText);
+    warnings.insert(warnings.end(), trainWarnings.begin(), trainWarnings.end());
+  }
+  printReport(err, form.diagnostics, warnings);
   int status = kExitSuccess;
   if (outcome.headerError != 0) {
     status = errore(err, std::to_string(outcome.headerError));
@@ -124,7 +133,9 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
         << ",\"headerError\":" << outcome.headerError << ",\"route\":" << jsonString(routeName)
         << ",\"train\":" << jsonString(trainName) << ",\"cellCount\":" << form.grid.cellCount << ",\"files\":[";
     for (size_t i = 0; i < written.size(); ++i) out << (i ? "," : "") << jsonString(written[i]);
-    out << "],\"diagnostics\":" << diagnosticsJson(form.diagnostics) << "}\n";
+    out << "],\"diagnostics\":" << diagnosticsJson(form.diagnostics);
+    if (options.warnings) out << ",\"warnings\":" << warningsJson(warnings);
+    out << "}\n";
   } else if (outcome.headerError != 0) {
     out << "scengen: header error " << outcome.headerError << ": no binary file written\n";
   } else if (outcome.gridMissing) {
