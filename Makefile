@@ -20,6 +20,15 @@ test:
 clean:
 	rm -rf build
 
+# Fuzzing: builds the libFuzzer programs with clang in build/fuzz and runs
+# each for FUZZ_SECONDS (see fuzz/run_fuzzers.sh). `make test` runs only a
+# short replay of the seeds and fixed mutations of them.
+FUZZ_SECONDS ?= 60
+
+.PHONY: fuzz
+fuzz:
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) fuzz/run_fuzzers.sh
+
 # Benchmarks, built in Release without sanitizers in build/bench: the
 # microbenchmarks (Google Benchmark), then the whole-run benchmark, which
 # prints each median time, its ratio to a plain copy of the same files, and

@@ -1,5 +1,10 @@
 #include "app/compile_command.h"
 
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
 #include "app/disk_description.h"
 #include "app/file_names.h"
 #include "app/form1.h"
@@ -18,6 +23,30 @@ std::string baseName(const std::string& path) {
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
+
+// A file of the run: what it is, in words, and its name.
+struct RunFile {
+  const char* what;
+  std::string name;
+};
+
+// Every file the file-name rule names, in the order of the rule's table.
+std::vector<RunFile> runFiles(const std::string& route, const std::string& train) {
+  return {{"line description", lineDescriptionName(route)},
+          {"train description", trainDescriptionName(route, train)},
+          {"notes", notesName(route, train)},
+          {"slow-down order", slowdownOrderName(route, train)},
+          {"timetable sheet", timetableName(route, train)},
+          {"line data file", lineDataName(route)},
+          {"scenario data file", scenarioDataName(route, train)},
+          {"track data file", trackDataName(route, train)}};
+}
+
+// A file is replaced through a temporary named "." NAME ".XXXXXX" beside it
+// (app/platform.cc): eight bytes more than the name, within the file
+// system's limit on one name.
+constexpr size_t kTemporaryExtraBytes = 8;
+constexpr size_t kMaxFileNameBytes = 255;
 
 int usage(std::ostream& err, const std::string& message) {
   err << "scengen: error: compile: " << message << "\n"
@@ -54,6 +83,30 @@ std::string nameProblem(const std::string& name) {
   return "";
 }
 
+std::string namesProblem(const std::string& routeName, const std::string& trainName) {
+  for (const auto& [what, name] : {std::pair<const char*, const std::string&>{"route", routeName},
+                                   std::pair<const char*, const std::string&>{"train", trainName}}) {
+    if (name.empty()) return std::string("the ") + what + " name is empty: every file name is built from it";
+    std::string problem = nameProblem(name);
+    if (!problem.empty()) return std::string("the ") + what + " name \"" + name + "\" cannot be used: " + problem;
+  }
+  const std::vector<RunFile> files = runFiles(routeName, trainName);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i].name.size() + kTemporaryExtraBytes > kMaxFileNameBytes)
+      return "the route and train names are too long together: the " + std::string(files[i].what) + " \"" +
+             files[i].name + "\" would have " + std::to_string(files[i].name.size()) + " bytes, more than " +
+             std::to_string(kMaxFileNameBytes - kTemporaryExtraBytes);
+    // Names that differ only in case are one file where the simulator runs.
+    for (size_t j = 0; j < i; ++j) {
+      if (lowerAscii(files[i].name) == lowerAscii(files[j].name))
+        return "the route name \"" + routeName + "\" and the train name \"" + trainName +
+               "\" cannot be used together: the " + files[i].what + " would be \"" + files[i].name +
+               "\", the same file as the " + files[j].what + " \"" + files[j].name + "\"";
+    }
+  }
+  return "";
+}
+
 int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err) {
   std::string routeName;
   if (options.routeName) {
@@ -73,13 +126,28 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
     return usage(err, "cannot take the train name from '" + options.trainFile + "' (it is not \"" + routeName +
                           "_NAME-.txt\"); give --train-name NAME");
   }
-  for (const auto& [what, name] : {std::pair<const char*, const std::string&>{"route", routeName},
-                                   std::pair<const char*, const std::string&>{"train", trainName}}) {
-    std::string problem = nameProblem(name);
-    if (!problem.empty()) return usage(err, std::string("the ") + what + " name \"" + name + "\" cannot be used: " + problem);
-  }
+  if (std::string problem = namesProblem(routeName, trainName); !problem.empty()) return usage(err, problem);
   if (!isFolder(options.outputDir))
     return usage(err, "output folder '" + options.outputDir + "' does not exist or is not a folder");
+
+  // An input that is one of the binary files the compile replaces (by its
+  // path, by another spelling of it, or as a hard link) would be lost:
+  // refused before anything is written.
+  std::string folder = options.outputDir;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const RunFile outputs[] = {{"line data file", lineDataName(routeName)},
+                             {"scenario data file", scenarioDataName(routeName, trainName)},
+                             {"track data file", trackDataName(routeName, trainName)}};
+  for (const RunFile& output : outputs) {
+    for (const auto& [what, input] : {std::pair<const char*, const std::string&>{"line", options.lineFile},
+                                      std::pair<const char*, const std::string&>{"train", options.trainFile}}) {
+      std::error_code ignored;
+      const std::string path = pathInFolder(folder, output.name);
+      if (std::filesystem::equivalent(input, path, ignored))
+        return usage(err, std::string("the ") + what + " file '" + input + "' is the " + output.what + " '" + path +
+                              "' that this compile would replace; give another output folder or name");
+    }
+  }
 
   // Both descriptions are read whole before anything is written, so that the
   // run never works on, deletes or replaces the author's files.
@@ -95,8 +163,7 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   }
 
   Form1 form;
-  form.fileFolder = options.outputDir;
-  while (form.fileFolder.size() > 1 && form.fileFolder.back() == '/') form.fileFolder.pop_back();
+  form.fileFolder = folder;
   form.routeName = routeName;
   form.trainName = trainName;
   MemoryDescription line(options.lineFile, lineText);

@@ -19,6 +19,15 @@ std::optional<std::string> trainNameFromTrainFile(const std::string& path, const
 // written in Windows-1252), or "" when it can.
 std::string nameProblem(const std::string& name);
 
+// Why `routeName` and `trainName` together cannot name the files of a run,
+// as one sentence, or "" when they can: either name is empty or refused by
+// nameProblem, two files of the file-name rule would share one name (also
+// when they differ only in the case of letters, as on the simulator's file
+// system: a train named "linea" gives the track data file the line data
+// file's name), or a file name, with the few bytes of its temporary, would be
+// longer than a file system allows (255 bytes).
+std::string namesProblem(const std::string& routeName, const std::string& trainName);
+
 // Runs the command; returns the exit status. Throws FileError.
 int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err);
 
