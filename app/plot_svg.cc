@@ -233,28 +233,28 @@ std::vector<double> profile(const TrackGrid& grid, const Axis& axis, ValueOf val
   return values;
 }
 
+// A panel's value axis: values low to high onto top + height up to top.
+struct Scale {
+  double top, height, low, high;
+  double y(double v) const { return top + height - (std::clamp(v, low, high) - low) / (high - low) * height; }
+};
+
 // A step path: value i holds from metre 50 i to 50 (i + 1).
-std::string stepPath(const std::vector<double>& values, const Axis& axis, double (*y)(double, const void*),
-                     const void* context) {
+std::string stepPath(const std::vector<double>& values, const Axis& axis, const Scale& scale) {
   std::string d;
   for (size_t i = 0; i < values.size(); ++i) {
     const double x0 = axis.x(50.0 * static_cast<double>(i));
     const double x1 = axis.x(50.0 * static_cast<double>(i + 1));
     if (i == 0) {
-      d += "M" + fmt(x0) + " " + fmt(y(values[i], context));
+      d += "M" + fmt(x0) + " " + fmt(scale.y(values[i]));
     } else if (values[i] != values[i - 1]) {
-      d += "V" + fmt(y(values[i], context));
+      d += "V" + fmt(scale.y(values[i]));
     }
     if (i + 1 == values.size() || values[i + 1] != values[i]) d += "H" + fmt(x1);
   }
   return d;
 }
 
-struct Scale {
-  double top, height, low, high;
-  double y(double v) const { return top + height - (std::clamp(v, low, high) - low) / (high - low) * height; }
-};
-double scaleY(double v, const void* context) { return static_cast<const Scale*>(context)->y(v); }
 
 void panelFrame(Svg& svg, double top, double height, const std::string& title, const std::string& unit) {
   svg.rect(kLeft, top, kPlotWidth, height, "fill=\"#fbfbfb\" stroke=\"#c8c8c8\"");
@@ -524,7 +524,7 @@ std::string renderPlotSvg(const PlotScenario& s) {
                 std::string("font-size=\"11\" fill=\"") + kSlowdownColour + "\" font-weight=\"bold\"");
     }
     if (!speed.empty())
-      svg.path(stepPath(speed, axis, scaleY, &scale),
+      svg.path(stepPath(speed, axis, scale),
                std::string("fill=\"none\" stroke=\"") + kSpeedColour + "\" stroke-width=\"1.8\"");
   }
 
@@ -543,7 +543,7 @@ std::string renderPlotSvg(const PlotScenario& s) {
     const std::string zero = fmt(scale.y(0));
     for (const auto& [values, colour] : {std::make_pair(&up, kUphillColour), std::make_pair(&down, kDownhillColour)}) {
       if (values->empty()) continue;
-      std::string d = stepPath(*values, axis, scaleY, &scale);
+      std::string d = stepPath(*values, axis, scale);
       d += "V" + zero + "H" + fmt(axis.x(0)) + "Z";
       svg.path(d, std::string("fill=\"") + colour + "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"0.8\"");
     }
@@ -568,7 +568,7 @@ std::string renderPlotSvg(const PlotScenario& s) {
     panelFrame(svg, adhesionTop, kAdhesionHeight, "Adhesion", "");
     yTicks(svg, scale, niceStep(high - low, 2));
     if (!adhesion.empty())
-      svg.path(stepPath(adhesion, axis, scaleY, &scale),
+      svg.path(stepPath(adhesion, axis, scale),
                std::string("fill=\"none\" stroke=\"") + kAdhesionColour + "\" stroke-width=\"1.8\"");
   }
 
