@@ -15,7 +15,11 @@ right after the other, in alternating order, so that a slow spell of the
 machine falls on both. Prints the median wall-clock time of each, the ratio
 of the medians, the peak resident memory, and whether the targets are met:
 both ratios at most 2.0, and the peak memory of (b) at 1,000,000 m at most
-the size of its line data file plus 16 MiB.
+the size of its line data file plus 16 MiB. The median processor time
+(user + system) of each is printed beside it: on a busy machine the
+wall-clock figures wait on other processes, the processor time does not.
+For (b) it then fits a straight line to each figure against route length,
+to show that time and memory grow linearly.
 
 Usage: whole_run.py --build DIR [--runs N] [--strict]
   DIR holds scengen, scengen_measure and scengen_make_scenario (a Release
@@ -117,6 +121,13 @@ def summarise(samples):
     }
 
 
+def fit_line(xs, ys):
+    """Least-squares slope and intercept."""
+    mx, my = statistics.mean(xs), statistics.mean(ys)
+    slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for x in xs)
+    return slope, my - slope * mx
+
+
 def ms(seconds):
     return "%8.1f ms" % (seconds * 1e3)
 
@@ -130,8 +141,8 @@ def print_pair(label, subject, baseline, baseline_label):
     print("%-44s %s  %s  peak %s" % (label, ms(subject["median"]), "          ", mib(subject["peak"])))
     print("%-44s %s  ratio %4.2f  peak %s" % ("  baseline: " + baseline_label, ms(baseline["median"]), ratio,
                                                mib(baseline["peak"])))
-    print("%-44s %s / %s processor time (user + system)" % ("", ms(subject["cpu"]).strip(),
-                                                             ms(baseline["cpu"]).strip()))
+    print("%-44s processor time (user + system) %s / %s, ratio %4.2f" % (
+        "", ms(subject["cpu"]).strip(), ms(baseline["cpu"]).strip(), subject["cpu"] / max(baseline["cpu"], 1e-6)))
     return ratio
 
 
@@ -208,12 +219,23 @@ def main():
         shutil.rmtree(inputs)
 
     print("scale of (b): time and memory against route length")
-    print("%10s %8s %12s %12s %12s %6s %11s %11s" % (
-        "route m", "records", "line data", "scengen", "cp", "ratio", "peak", "peak-line"))
+    print("%10s %8s %11s %11s %11s %6s %11s %12s %12s" % (
+        "route m", "records", "line data", "scengen", "cp", "ratio", "peak", "ms/100 km", "MiB/100 km"))
     for length, counts, subject, baseline, line_data_kib in scale:
-        print("%10d %8d %12s %12s %12s %6.2f %11s %11s" % (
+        print("%10d %8d %11s %11s %11s %6.2f %11s %12.1f %12.2f" % (
             length, counts["total"], mib(line_data_kib), ms(subject["median"]), ms(baseline["median"]),
-            subject["median"] / baseline["median"], mib(subject["peak"]), mib(subject["peak"] - line_data_kib)))
+            subject["median"] / baseline["median"], mib(subject["peak"]),
+            subject["median"] * 1e3 / (length / 1e5), subject["peak"] / 1024 / (length / 1e5)))
+    # A straight line through the three lengths: a fixed part (the process
+    # itself) plus a part per metre; linear growth leaves small residuals.
+    for what, values, unit, scale_to in (("time", [s[2]["median"] * 1e3 for s in scale], "ms", 1),
+                                         ("processor time", [s[2]["cpu"] * 1e3 for s in scale], "ms", 1),
+                                         ("peak memory", [s[2]["peak"] / 1024 for s in scale], "MiB", 1)):
+        xs = [s[0] / 1e5 for s in scale]
+        slope, intercept = fit_line(xs, values)
+        worst = max(abs(v - (intercept + slope * x)) / v for x, v in zip(xs, values))
+        print("  %-15s %7.2f %s + %6.2f %s per 100 km; largest deviation from the line %3.0f%%" % (
+            what, intercept, unit, slope, unit, worst * 100))
     print()
 
     print("targets: ratios at most %.1f (aim %.1f); peak of (b) at %d m at most its line data file + 16 MiB"
