@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/disk_description.h"
+#include "app/file_error.h"
 #include "app/file_names.h"
 #include "app/platform.h"
 #include "app/report.h"
@@ -62,16 +63,35 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
   form.trainName = "IR 7713";
   WaitIndicator wait(err, showWaitIndicator);
 
-  dati_linea(form.fileFolder, form.routeName);
-  dati_treno(form.fileFolder, form.routeName, form.trainName);
-  dati_note(form.fileFolder, form.routeName, form.trainName);
-  dati_rallentamenti(form.fileFolder, form.routeName, form.trainName);
-  dati_scheda(form.fileFolder, form.routeName, form.trainName);
+  // One run at a time per folder: a second run into the same folder waits
+  // here until the first has ended, so that neither compiles, nor deletes,
+  // the description files the other has just written.
+  FolderLock lock(form.fileFolder.empty() ? "/" : form.fileFolder);
+  FinishOutcome outcome;
+  try {
+    dati_linea(form.fileFolder, form.routeName);
+    dati_treno(form.fileFolder, form.routeName, form.trainName);
+    dati_note(form.fileFolder, form.routeName, form.trainName);
+    dati_rallentamenti(form.fileFolder, form.routeName, form.trainName);
+    dati_scheda(form.fileFolder, form.routeName, form.trainName);
 
-  // The path is built afresh from the names each time it is used.
-  DiskDescription line(pathInFolder(form.fileFolder, lineDescriptionName(form.routeName)));
-  DiskDescription train(pathInFolder(form.fileFolder, trainDescriptionName(form.routeName, form.trainName)));
-  FinishOutcome outcome = memorizza_percorso(form, 1, line, train);
+    // The path is built afresh from the names each time it is used.
+    DiskDescription line(pathInFolder(form.fileFolder, lineDescriptionName(form.routeName)));
+    DiskDescription train(pathInFolder(form.fileFolder, trainDescriptionName(form.routeName, form.trainName)));
+    outcome = memorizza_percorso(form, 1, line, train);
+  } catch (const FileError&) {
+    // The description files exist only while the run compiles them: a run
+    // that a file error ends takes along whichever of them it has written.
+    for (const std::string& name : {lineDescriptionName(form.routeName),
+                                    trainDescriptionName(form.routeName, form.trainName)}) {
+      try {
+        removeFile(pathInFolder(form.fileFolder, name));
+      } catch (const FileError&) {
+        // The error that ended the run is the one to report.
+      }
+    }
+    throw;
+  }
   wait.erase();
 
   // A recorded fault is said, not hidden behind a success: the files are

@@ -29,8 +29,10 @@ constexpr int kExitUsageOrFile = 1;
 constexpr int kExitHeaderError = 2;
 constexpr int kExitFaultRecorded = 3;
 
-// The run sequence with no arguments, into form.fileFolder. Returns the exit
-// status. Throws FileError when a file cannot be written or deleted.
+// The run sequence with no arguments, into form.fileFolder, holding the
+// folder's lock (FolderLock) from the first file to the last. Returns the
+// exit status. Throws FileError when a file cannot be written or deleted;
+// the description files are then gone too.
 int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator);
 
 // The finishing sequence memorizza_percorso(j), with the two description

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +33,30 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The fault armed by injectFileFault: `countdown` calls of `operation` to go,
+// the last of which fails; 0 when none is armed.
+struct InjectedFault {
+  FileOperation operation = FileOperation::Create;
+  int countdown = 0;
+  int error = 0;
+};
+InjectedFault injected;
+
+// Whether this call of `operation` is the one to fail; sets errno when it is.
+bool injectedFailure(FileOperation operation) {
+  if (injected.countdown == 0 || injected.operation != operation) return false;
+  if (--injected.countdown > 0) return false;
+  errno = injected.error;
+  return true;
+}
+
 }  // namespace
+
+void injectFileFault(FileOperation operation, int nth, int error) {
+  injected = InjectedFault{operation, nth > 0 ? nth : 0, error};
+}
+
+void clearFileFault() { injected = InjectedFault{}; }
 
 std::string executableFolder() {
   std::vector<char> buffer(PATH_MAX + 1);
@@ -55,17 +79,26 @@ bool fileExists(const std::string& path) {
 }
 
 void removeFile(const std::string& path) {
-  if (unlink(path.c_str()) != 0 && errno != ENOENT) throw FileError("delete", path, systemReason(errno));
+  if ((injectedFailure(FileOperation::Remove) || unlink(path.c_str()) != 0) && errno != ENOENT)
+    throw FileError("delete", path, systemReason(errno));
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes, std::string* error) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a FIFO must not wait for a writer that may never
+  // come; it is refused below as not a regular file. Reads of a regular
+  // file do not heed the flag.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *error = systemReason(errno);
     return std::nullopt;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    *error = systemReason(errno);
+    close(fd);
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
     *error = S_ISDIR(st.st_mode) ? "is a folder" : "not a regular file";
     close(fd);
     return std::nullopt;
@@ -98,7 +131,7 @@ ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {
   std::string pattern = folderOf(path_) + "/." + baseName(path_) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  fd_ = mkostemp(name.data(), O_CLOEXEC);
+  fd_ = injectedFailure(FileOperation::Create) ? -1 : mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) throw FileError(path_, systemReason(errno));
   temp_path_ = name.data();
   // mkstemp creates the file private; give it the mode a new file would get.
@@ -140,7 +173,7 @@ void ReplacedFile::write(std::string_view bytes) {
 void ReplacedFile::writeAll(std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    ssize_t n = injectedFailure(FileOperation::Write) ? -1 : ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(systemReason(errno));
     done += static_cast<size_t>(n);
@@ -157,13 +190,15 @@ void ReplacedFile::commit() {
   flush();
   int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0) {
+  int closed = close(fd);
+  if (injectedFailure(FileOperation::Close)) closed = -1;
+  if (closed != 0) {
     int error = errno;
     unlink(temp_path_.c_str());
     temp_path_.clear();
     throw FileError(path_, systemReason(error));
   }
-  if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
+  if (injectedFailure(FileOperation::Rename) || rename(temp_path_.c_str(), path_.c_str()) != 0) {
     int error = errno;
     unlink(temp_path_.c_str());
     temp_path_.clear();
@@ -176,4 +211,21 @@ void replaceFileWith(const std::string& path, std::string_view content) {
   ReplacedFile file(path);
   file.write(content);
   file.commit();
+}
+
+FolderLock::FolderLock(const std::string& folder) {
+  fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) throw FileError("lock", folder, systemReason(errno));
+  while (flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    int error = errno;
+    close(fd_);
+    fd_ = -1;
+    throw FileError("lock", folder, systemReason(error));
+  }
+}
+
+FolderLock::~FolderLock() {
+  // Closing the descriptor releases the lock.
+  if (fd_ >= 0) close(fd_);
 }

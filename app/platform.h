@@ -56,4 +56,38 @@ class ReplacedFile : public ByteSink {
 // Replaces `path` whole with `content`.
 void replaceFileWith(const std::string& path, std::string_view content);
 
+// Holds an exclusive lock on a folder while it lives, so that runs into the
+// same folder follow one another instead of working on each other's files.
+// The lock is flock() on the folder's own descriptor: no lock file is left
+// behind, and the system releases it when the process ends, however it ends.
+// Waits while another process holds the lock. Throws FileError when the
+// folder cannot be opened or locked.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// The file operations of this layer that a test can make fail.
+enum class FileOperation {
+  Create,  // creating the temporary of a ReplacedFile
+  Write,   // one write(2) into it
+  Close,   // its close before the rename
+  Rename,  // the rename over the target
+  Remove,  // removeFile
+};
+
+// Test hook: the `nth` call (1 for the next one) of `operation` from now on
+// fails with the errno value `error` instead of reaching the system, once;
+// the calls before it run as usual. One fault is armed at a time; arming one
+// replaces the last. The run itself never arms one.
+void injectFileFault(FileOperation operation, int nth, int error);
+// Disarms the injected fault, if it has not fired yet.
+void clearFileFault();
+
 #endif  // SCENGEN_APP_PLATFORM_H_
