@@ -361,7 +361,9 @@ bool compileLineFile(ScenarioState& state, DescriptionSource& source, int32_t& n
   progressive_ordina(state.record);
 
   if (state.writeLineData != 0) {
-    if (!state.plan.allocated) throw RuntimeFailure("the plan is seeded before the route length is read");
+    if (!state.plan.allocated)
+      throw RuntimeFailure("the [generale] section gives no route length (\"lunghezza percorso\"), "
+                           "which every record needs");
     state.plan.seed();
   }
 
