@@ -2,7 +2,7 @@
 
 std::string faultDescription(int32_t code) {
   switch (code) {
-    case 1: return "the route length is above 1000000 m";
+    case 1: return "the route length is negative or above 1000000 m";
     case 2: return "a kilometric progressive's start or offset is not a multiple of 50 m";
     case 3: return "the signal repetition start is not a multiple of 50 m";
     case 4: return "the signal repetition end is not a multiple of 50 m";
@@ -11,7 +11,7 @@ std::string faultDescription(int32_t code) {
     case 7: return "an abatement point stands on a cell that already holds an item";
     case 8: return "the station position is not a multiple of 50 m";
     case 9: return "the platform length is not a multiple of 100 m";
-    case 10: return "too many stations: they reach the entries taken by indication boards";
+    case 10: return "too many stations and indication boards: the 80 entries they share are full";
     case 11: return "no free or protected cell in the two cells before a signal near a warning board";
     case 12: return "all three candidate cells of a protection window before a slow-down are occupied";
     case 13: return "no free cell for a protection point along or after a slow-down";

@@ -39,6 +39,9 @@ constexpr uint8_t kNoStopType = 25;
 constexpr int kStationMarkBase = 80;
 // A platform must start at least this many metres after the previous one ends.
 constexpr int64_t kPlatformSpacing = 350;
+// Longest station name, in Windows-1252 bytes: the 16-bit name length of
+// the scenario data file.
+constexpr size_t kMaxNameBytes = 65535;
 
 // Decision: a 32-bit result that overflows (platform ends, station time) is a runtime failure, as CLng out of range is.
 int32_t checkedLong(int64_t value, const char* what) {
@@ -253,7 +256,13 @@ class TrainFileCompiler {
     const int64_t hours = reader_.readLong();
     const int64_t minutes = reader_.readLong();
     const int64_t seconds = reader_.readLong();
-    e.name = decodeWindows1252(reader_.readText());
+    // The scenario data file gives a name a 16-bit length: a longer one
+    // would be cut there without a word. Refused like a board text (fault 25).
+    const std::string_view name = reader_.readText();
+    if (name.size() > kMaxNameBytes)
+      throw RuntimeFailure("a station name is longer than 65535 characters", reader_.fieldLine(),
+                           reader_.fieldColumn(), std::string(reader_.lineText(reader_.fieldLine())));
+    e.name = decodeWindows1252(name);
     e.timeSeconds = checkedLong((hours * 60 + minutes) * 60 + seconds, "the station time in seconds");
 
     const uint8_t type = e.stationType;

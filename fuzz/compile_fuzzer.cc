@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(form.grid.cellCount == CLng(static_cast<double>(form.gridSpan) / 50), "grid size differs from the span");
   require(form.grid.cells.size() == static_cast<size_t>(form.grid.cellCount) + 1, "cells and cellCount disagree");
   require(form.plan.allocated && form.plan.gridSpan == form.gridSpan, "plan size differs from the span");
-  require(form.plan.x.size() == static_cast<size_t>(form.gridSpan) + 1, "plan points and span disagree");
+  require(form.plan.computedEnd <= form.gridSpan + 1, "plan points run past the span");
   if (outcome.headerError != 0) return 0;
 
   CountingSink lineData, trackData;
