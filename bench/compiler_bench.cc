@@ -66,7 +66,7 @@ void BM_LineCompile(benchmark::State& state) {
     MemoryDescription line("line", text);
     int32_t nextBoardEntry = 0;
     compileLineFile(s, line, nextBoardEntry);
-    benchmark::DoNotOptimize(s.plan.x.data());
+    benchmark::DoNotOptimize(s.plan.runs.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }

@@ -2,6 +2,7 @@
 #ifndef SCENGEN_COMPILER_TRACK_PLAN_H_
 #define SCENGEN_COMPILER_TRACK_PLAN_H_
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,15 +16,29 @@ struct PlanElement {
   double real = 0;      // when type is Real64
 };
 
+// A stretch of consecutive points computed with one kind of step.
+struct PlanRun {
+  int32_t first = 0;    // first point of the stretch
+  int32_t last = 0;     // last point, inclusive
+  bool curved = false;  // curved steps turning by k, or straight steps
+  double k = 0;         // turning constant, radians per metre
+};
+
 // Points 0 and 1 are the two seeds (16-bit integers), points 2 up to
-// computedEnd - 1 are computed reals, every other point is empty. Keeping the
-// tags implicit holds the plan at 16 bytes per point.
+// computedEnd - 1 are computed reals, every other point is empty.
+//
+// The plan keeps the steps it was built from, not the points: every point
+// follows from the two before it, so replaying the steps in order gives the
+// same doubles bit for bit, with the same operations in the same order. A run
+// then never holds the million points of a long route in memory: the line
+// data file is written while the steps are replayed. element() builds the
+// points once, on first use, for the readers that want random access.
 struct TrackPlan {
-  std::vector<double> x, y;  // metres; index = metre along the route
   int32_t gridSpan = 0;      // the upper index of the points
   bool allocated = false;
   bool seeded = false;       // points 0 and 1 hold their integer seeds
   int32_t computedEnd = 2;   // points 2 .. computedEnd - 1 hold reals
+  std::vector<PlanRun> runs; // the steps of points 2 .. computedEnd - 1, in order
 
   // Allocates points 0 to span, all empty. REQUIRES: span >= 0.
   void allocate(int32_t span);
@@ -32,22 +47,70 @@ struct TrackPlan {
   void seed();
   // Computes point i as a straight step from the two before it:
   // point(i) = point(i-1) + (dx, dy), (dx, dy) = point(i-1) - point(i-2).
-  // REQUIRES: i == computedEnd and 2 <= i <= gridSpan.
-  void computeStraight(int32_t i);
+  // REQUIRES: seeded, i == computedEnd and 2 <= i <= gridSpan.
+  void computeStraight(int32_t i) { computeStraightRun(i, i); }
   // Computes point i as a curved step turning by k radians per metre:
   // x(i) = x(i-1) + (dx + k*dy), y(i) = y(i-1) + (dy - k*dx), in exactly this
   // order of operations (the file carries the raw doubles).
   // REQUIRES: as computeStraight.
-  void computeCurved(int32_t i, double k);
+  void computeCurved(int32_t i, double k) { computeCurvedRun(i, i, k); }
   // The same steps for every point from `first` to `last` in turn (none when
-  // last < first), bit for bit what calling the one-point forms would give;
-  // the previous two points stay in registers instead of being read back.
-  // REQUIRES: first == computedEnd, 2 <= first and last <= gridSpan.
-  void computeStraightRun(int32_t first, int32_t last);
-  void computeCurvedRun(int32_t first, int32_t last, double k);
+  // last < first). REQUIRES: seeded, first == computedEnd, 2 <= first and
+  // last <= gridSpan.
+  void computeStraightRun(int32_t first, int32_t last) { addRun(first, last, false, 0); }
+  void computeCurvedRun(int32_t first, int32_t last, double k) { addRun(first, last, true, k); }
+
+  // Calls visit(i, x, y) for every computed point i = 2 .. computedEnd - 1,
+  // in order, computing it from the two before it.
+  template <class Visit>
+  void replay(Visit&& visit) const;
 
   // The element of `coordinate` (0 = x, 1 = y) at point i.
   PlanElement element(int coordinate, int32_t i) const;
+
+ private:
+  void addRun(int32_t first, int32_t last, bool curved, double k);
+  void buildPoints() const;
+
+  // Points built by element() on first use; empty until then.
+  mutable std::vector<double> x_, y_;
+  mutable int32_t builtEnd_ = 0;
 };
+
+template <class Visit>
+void TrackPlan::replay(Visit&& visit) const {
+  // The seeds as reals: 0 and 1 are exact.
+  double x2 = 0, y2 = 0, x1 = 0, y1 = 1;
+  for (const PlanRun& run : runs) {
+    // The two loops are the whole cost of a long route's plan: no
+    // contraction, no reassociation, so the doubles are those of the steps.
+    if (run.curved) {
+      const double k = run.k;
+      for (int32_t n = run.first; n <= run.last; ++n) {
+        const double dx = x1 - x2;
+        const double dy = y1 - y2;
+        const double xn = x1 + (dx + k * dy);
+        const double yn = y1 + (dy - k * dx);
+        visit(n, xn, yn);
+        x2 = x1;
+        x1 = xn;
+        y2 = y1;
+        y1 = yn;
+      }
+    } else {
+      for (int32_t n = run.first; n <= run.last; ++n) {
+        const double dx = x1 - x2;
+        const double dy = y1 - y2;
+        const double xn = x1 + dx;
+        const double yn = y1 + dy;
+        visit(n, xn, yn);
+        x2 = x1;
+        x1 = xn;
+        y2 = y1;
+        y1 = yn;
+      }
+    }
+  }
+}
 
 #endif  // SCENGEN_COMPILER_TRACK_PLAN_H_

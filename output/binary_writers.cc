@@ -88,16 +88,16 @@ char* writeCoordinate(BlockWriter& out, char* at, const TrackPlan& plan, int coo
   const int32_t seeds = std::min<int32_t>(2, last + 1);
   for (int32_t i = 0; i < seeds; ++i) at = writeElement(out, at, plan.element(coordinate, i));
 
-  // Reals are points 2 up to computedEnd - 1, never past gridSpan.
-  const double* values = (coordinate == 0 ? plan.x : plan.y).data();
+  // Reals are points 2 up to computedEnd - 1, never past gridSpan: replayed
+  // from the plan's steps straight into the block.
   const int64_t computedEnd = std::min<int64_t>(plan.computedEnd, int64_t{last} + 1);
   const size_t realsEnd = static_cast<size_t>(std::max<int64_t>(2, computedEnd));
-  for (size_t i = 2; i < realsEnd; ++i) {
+  plan.replay([&](int32_t, double x, double y) {
     at = roomFor(out, at, end, line_data::kReal64Size);
     storeU16(at, line_data::kReal64);
-    storeU64(at + 2, std::bit_cast<uint64_t>(values[i]));
+    storeU64(at + 2, std::bit_cast<uint64_t>(coordinate == 0 ? x : y));
     at += line_data::kReal64Size;
-  }
+  });
 
   // An empty element is its tag alone, two zero bytes.
   static_assert(line_data::kEmpty == 0);

@@ -99,8 +99,8 @@ TEST(DumpBinaryFilesTest, ReadersGiveBackWhatTheWritersWrote) {
   EXPECT_EQ(elements.y[1].type, PlanElementType::Integer16);
   EXPECT_EQ(elements.y[1].integer, 1);
   EXPECT_EQ(elements.x[2].type, PlanElementType::Real64);
-  EXPECT_EQ(elements.x[3].real, plan.x[3]);  // bit for bit
-  EXPECT_EQ(elements.y[3].real, plan.y[3]);
+  EXPECT_EQ(elements.x[3].real, plan.element(0, 3).real);  // bit for bit
+  EXPECT_EQ(elements.y[3].real, plan.element(1, 3).real);
   EXPECT_EQ(elements.x[4].type, PlanElementType::Empty);
 }
 

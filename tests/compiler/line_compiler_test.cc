@@ -146,8 +146,8 @@ TEST(LineCompilerTest, CurveRunsAndSide) {
   Compiled c = compile(lineFile("curvad3,  2350,  50\r\ncurvas1, 2500, 10\r\n"));
   const TrackPlan& plan = c.state.plan;
   // Straight up to 2350, then turning right (towards +x) with k = 0.0004.
-  EXPECT_EQ(plan.x[2350], 0.0);
-  EXPECT_EQ(plan.y[2350], 2350.0);
+  EXPECT_EQ(plan.element(0, 2350).real, 0.0);
+  EXPECT_EQ(plan.element(1, 2350).real, 2350.0);
   double x = 0, y = 2350, dx = 0, dy = 1;
   for (int i = 2351; i <= 2400; ++i) {
     double nx = x + (dx + 0.0004 * dy), ny = y + (dy - 0.0004 * dx);
@@ -155,13 +155,13 @@ TEST(LineCompilerTest, CurveRunsAndSide) {
     dy = ny - y;
     x = nx;
     y = ny;
-    ASSERT_EQ(plan.x[i], x) << i;
-    ASSERT_EQ(plan.y[i], y) << i;
+    ASSERT_EQ(plan.element(0, i).real, x) << i;
+    ASSERT_EQ(plan.element(1, i).real, y) << i;
   }
-  EXPECT_GT(plan.x[2400], 0.0);
+  EXPECT_GT(plan.element(0, 2400).real, 0.0);
   // An "s" curve turns back: x grows more slowly after 2500.
-  double before = plan.x[2500] - plan.x[2499];
-  double after = plan.x[2510] - plan.x[2509];
+  double before = plan.element(0, 2500).real - plan.element(0, 2499).real;
+  double after = plan.element(0, 2510).real - plan.element(0, 2509).real;
   EXPECT_LT(after, before);
 }
 
