@@ -53,7 +53,7 @@ if(SCENGEN_FUZZ)
 endif()
 
 if(SCENGEN_TESTS)
-  set(SCENGEN_FUZZ_SEEDS ${CMAKE_BINARY_DIR}/fuzz_seeds)
+  set(SCENGEN_FUZZ_SEEDS ${CMAKE_BINARY_DIR}/fuzz_seed_inputs)
   add_test(NAME fuzz_smoke.seeds
     COMMAND fuzz_seeds ${SCENGEN_FUZZ_SEEDS}/compile ${SCENGEN_FUZZ_SEEDS}/field_reader)
   set_tests_properties(fuzz_smoke.seeds PROPERTIES FIXTURES_SETUP scengen_fuzz_seeds)

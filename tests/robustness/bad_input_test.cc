@@ -330,6 +330,21 @@ TEST(BadInputTest, OpenLimitsOfTheCompilerAndThePlacementPass) {
       {"a slow-down ending past the grid", kLine, train("rallentamento, 5000, 60, 1000000, 0, 1, 0\r\n"), 19, 5000,
        "fault 19", 340},
       {"a signal in cell 0", kLine, train("segnale, -50, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\n"), 0, 0, "", 340},
+      // Placement pass at the start of the grid: the look-back from a
+      // warning board stops at cell 3, and the point before a signal there
+      // may take cell 1 (then the header check fails); windows that would
+      // reach below cell 0 are left out.
+      {"signals in cells 2 and 3 before a warning board", kLine,
+       train("segnale, 50, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\nsegnale, 100, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\n"
+             "rallentamento, 1550, 60, 100, 0, 0, 0\r\n"),
+       0, 0, "", 340, 1250},
+      {"a signal in cell 2 before a warning board", kLine,
+       train("segnale, 50, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\nrallentamento, 1550, 60, 100, 0, 0, 0\r\n"), 0, 0, "", 340},
+      {"a slow-down starting in cell 3", kLine, train("rallentamento, 100, 60, 100, 0, 0, 0\r\n"), 0, 0, "", 340},
+      // ... and at its end: the signal search stops at the last cell.
+      {"a signal in the last cell after a slow-down", line("", "0"),
+       train("rallentamento, 6800, 60, 50, 0, 0, 0\r\nsegnale, 6900, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\n"), 13, 6900,
+       "fault 13: no free cell for a protection point", 140},
       {"a slow-down start on cell 1", kLine, train("rallentamento, 0, 60, 800, 0, 1, 0\r\n"), 0, 0, "", 340, 1250},
       {"a board on cell 1", line("cartello_indicatore, 0, b\r\n"), kTrain, 0, 0, "", 340, 1250},
   };

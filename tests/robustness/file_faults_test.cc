@@ -310,8 +310,11 @@ TEST_F(CompileFixture, TargetsThatAreFoldersAndMissingFolders) {
     EXPECT_EQ(after.size(), kCompileOutputs.size());
     for (size_t i = 0; i < kCompileOutputs.size(); ++i) {
       const std::string& name = kCompileOutputs[i];
-      if (i < blocked) EXPECT_EQ(after[name], expected[name]) << name;
-      if (i > blocked) EXPECT_EQ(after[name], oldContent(name)) << name;
+      if (i < blocked) {
+        EXPECT_EQ(after[name], expected[name]) << name;
+      } else if (i > blocked) {
+        EXPECT_EQ(after[name], oldContent(name)) << name;
+      }
     }
   }
   TestFolder scratch;
