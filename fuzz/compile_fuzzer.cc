@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "app/report.h"
 #include "compiler/conversions.h"
 #include "compiler/description_source.h"
+#include "compiler/windows1252.h"
 #include "output/binary_writers.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"
@@ -121,6 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(form.grid.cells.size() == static_cast<size_t>(form.grid.cellCount) + 1, "cells and cellCount disagree");
   require(form.plan.allocated && form.plan.gridSpan == form.gridSpan, "plan size differs from the span");
   require(form.plan.computedEnd <= form.gridSpan + 1, "plan points run past the span");
+  // A name the scenario data file would have to cut is refused by the
+  // compiler, never cut without a word.
+  for (const ScenarioEntry& entry : form.record.entries) {
+    std::optional<std::string> bytes = encodeWindows1252(entry.name);
+    require(bytes && bytes->size() <= scenario_data::kMaxNameBytes, "a name the scenario data file cannot hold");
+  }
   if (outcome.headerError != 0) return 0;
 
   CountingSink lineData, trackData;
