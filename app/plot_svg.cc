@@ -246,11 +246,19 @@ std::string stepPath(const std::vector<double>& values, const Axis& axis, const 
     const double x0 = axis.x(50.0 * static_cast<double>(i));
     const double x1 = axis.x(50.0 * static_cast<double>(i + 1));
     if (i == 0) {
-      d += "M" + fmt(x0) + " " + fmt(scale.y(values[i]));
+      // Appended piece by piece: "X" + std::string trips a false -Wrestrict of GCC 12.
+      d += 'M';
+      d += fmt(x0);
+      d += ' ';
+      d += fmt(scale.y(values[i]));
     } else if (values[i] != values[i - 1]) {
-      d += "V" + fmt(scale.y(values[i]));
+      d += 'V';
+      d += fmt(scale.y(values[i]));
     }
-    if (i + 1 == values.size() || values[i + 1] != values[i]) d += "H" + fmt(x1);
+    if (i + 1 == values.size() || values[i + 1] != values[i]) {
+      d += 'H';
+      d += fmt(x1);
+    }
   }
   return d;
 }
@@ -338,9 +346,15 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
   // About 4000 points are plenty for the line at this size.
   const size_t stride = std::max<size_t>(1, usable / 4000);
   std::string d;
-  for (size_t i = 0; i < usable; i += stride)
-    d += (i == 0 ? "M" : "L") + fmt(px(turned[i].first)) + " " + fmt(py(turned[i].second));
-  d += "L" + fmt(px(turned[usable - 1].first)) + " " + fmt(py(turned[usable - 1].second));
+  // Appended piece by piece: "X" + std::string trips a false -Wrestrict of GCC 12.
+  auto point = [&](char command, size_t i) {
+    d += command;
+    d += fmt(px(turned[i].first));
+    d += ' ';
+    d += fmt(py(turned[i].second));
+  };
+  for (size_t i = 0; i < usable; i += stride) point(i == 0 ? 'M' : 'L', i);
+  point('L', usable - 1);
   svg.path(d, std::string("fill=\"none\" stroke=\"") + kTrackColour + "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"");
 
   // Labels go beside their point where they fit, else are left to the

@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
     DocumentTextError error;
     std::optional<std::vector<std::string>> lines = documentLines(text, &error);
     if (!lines) {
-      std::cerr << d.path << (error.line > 0 ? ":" + std::to_string(error.line) : std::string())
-                << ": error: " << error.message << "\n";
+      std::cerr << d.path;
+      if (error.line > 0) std::cerr << ':' << error.line;
+      std::cerr << ": error: " << error.message << "\n";
       refused = true;
       continue;
     }
