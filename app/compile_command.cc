@@ -208,8 +208,10 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   } else if (outcome.gridMissing) {
     out << "scengen: fault " << form.faultCode << ": no binary file written\n";
   } else if (form.faultCode != 0) {
+    // faultPosition is shown as recorded: a fault without a position of its
+    // own leaves the previous one there.
     out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" with fault " << form.faultCode
-        << " at " << form.faultPosition << " m; wrote " << written.size() << " files to " << form.fileFolder << "/\n";
+        << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to " << form.fileFolder << "/\n";
   } else {
     out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote "
         << written.size() << " files to " << form.fileFolder << "/\n";

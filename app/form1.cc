@@ -103,8 +103,8 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
     return kExitFaultRecorded;
   }
   if (form.faultCode != 0) {
-    err << "scengen: the scenario compiled with fault " << form.faultCode << " at " << form.faultPosition
-        << " m\n";
+    err << "scengen: the scenario compiled with fault " << form.faultCode << " (faultPosition "
+        << form.faultPosition << " m)\n";
     return kExitFaultRecorded;
   }
   return kExitSuccess;
