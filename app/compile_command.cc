@@ -73,6 +73,21 @@ std::optional<std::string> trainNameFromTrainFile(const std::string& path, const
   return name.substr(start.size(), name.size() - start.size() - ending.size());
 }
 
+bool readDescriptionFiles(const std::string& linePath, const std::string& trainPath, std::string* lineText,
+                          std::string* trainText, std::ostream& err) {
+  std::string error;
+  for (const auto& [path, text] : {std::pair<const std::string&, std::string*>{linePath, lineText},
+                                   std::pair<const std::string&, std::string*>{trainPath, trainText}}) {
+    std::optional<std::string> content = readWholeFile(path, kMaxDescriptionBytes, &error);
+    if (!content) {
+      err << "scengen: error: cannot read '" << path << "': " << error << "\n";
+      return false;
+    }
+    *text = *std::move(content);
+  }
+  return true;
+}
+
 std::string nameProblem(const std::string& name) {
   if (name.find('/') != std::string::npos) return "it contains \"/\", which cannot stand in a file name";
   if (name.find('\0') != std::string::npos) return "it contains a NUL character";
@@ -151,16 +166,8 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
 
   // Both descriptions are read whole before anything is written, so that the
   // run never works on, deletes or replaces the author's files.
-  std::string lineText, trainText, error;
-  for (const auto& [path, text] : {std::pair<const std::string&, std::string&>{options.lineFile, lineText},
-                                   std::pair<const std::string&, std::string&>{options.trainFile, trainText}}) {
-    std::optional<std::string> content = readWholeFile(path, kMaxDescriptionBytes, &error);
-    if (!content) {
-      err << "scengen: error: cannot read '" << path << "': " << error << "\n";
-      return kExitUsageOrFile;
-    }
-    text = *std::move(content);
-  }
+  std::string lineText, trainText;
+  if (!readDescriptionFiles(options.lineFile, options.trainFile, &lineText, &trainText, err)) return kExitUsageOrFile;
 
   Form1 form;
   form.fileFolder = folder;

@@ -28,6 +28,11 @@ std::string nameProblem(const std::string& name);
 // longer than a file system allows (255 bytes).
 std::string namesProblem(const std::string& routeName, const std::string& trainName);
 
+// Reads both description files whole. On failure says which file and why on
+// `err` ("scengen: error: cannot read ...") and returns false.
+bool readDescriptionFiles(const std::string& linePath, const std::string& trainPath, std::string* lineText,
+                          std::string* trainText, std::ostream& err);
+
 // Runs the command; returns the exit status. Throws FileError.
 int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err);
 

@@ -71,16 +71,8 @@ std::string baseName(const std::string& path) {
 int compileForPlot(const PlotFiles& files, PlotScenario* scenario, std::ostream& err) {
   const std::string routeName = routeNameFromLineFile(*files.line).value_or("route");
   const std::string trainName = trainNameFromTrainFile(*files.train, routeName).value_or("train");
-  std::string lineText, trainText, error;
-  for (const auto& [path, text] : {std::pair<const std::string&, std::string&>{*files.line, lineText},
-                                   std::pair<const std::string&, std::string&>{*files.train, trainText}}) {
-    std::optional<std::string> content = readWholeFile(path, kMaxDescriptionBytes, &error);
-    if (!content) {
-      err << "scengen: error: cannot read '" << path << "': " << error << "\n";
-      return kExitUsageOrFile;
-    }
-    text = *std::move(content);
-  }
+  std::string lineText, trainText;
+  if (!readDescriptionFiles(*files.line, *files.train, &lineText, &trainText, err)) return kExitUsageOrFile;
   Form1 form;
   form.routeName = routeName;
   form.trainName = trainName;
