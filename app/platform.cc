@@ -180,6 +180,20 @@ void ReplacedFile::writeAll(std::string_view bytes) {
   }
 }
 
+void ReplacedFile::writeAt(uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) throw FileError(path_, "the file is already closed");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = injectedFailure(FileOperation::Write)
+                    ? -1
+                    : pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(systemReason(errno));
+    if (n == 0) fail("the file takes no more bytes");
+    done += static_cast<size_t>(n);
+  }
+}
+
 void ReplacedFile::flush() {
   writeAll(buffer_);
   buffer_.clear();

@@ -38,6 +38,9 @@ class ReplacedFile : public ByteSink {
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
   void write(std::string_view bytes) override;
+  bool canWriteAt() const override { return true; }
+  // Written at once, with pwrite, apart from the buffered sequence.
+  void writeAt(uint64_t offset, std::string_view bytes) override;
   // Flushes, closes and renames over the target. Throws FileError.
   void commit();
 

@@ -41,18 +41,30 @@ inline void storeU64(char* at, uint64_t v) {
 class BlockWriter {
  public:
   explicit BlockWriter(ByteSink& sink) : sink_(sink), block_(new char[kBlock]) {}
+  // A writer whose blocks go to the sink's positioned writes, from `offset`.
+  BlockWriter(ByteSink& sink, uint64_t offset)
+      : sink_(sink), block_(new char[kBlock]), positioned_(true), offset_(offset) {}
   char* begin() const { return block_.get(); }
   char* end() const { return block_.get() + kBlock; }
   // Hands the bytes from the block's start up to `at` to the sink and
   // returns the block's start, to be filled anew.
   char* handOver(char* at) {
-    if (at != begin()) sink_.write(std::string_view(begin(), static_cast<size_t>(at - begin())));
+    if (at == begin()) return begin();
+    const std::string_view bytes(begin(), static_cast<size_t>(at - begin()));
+    if (positioned_) {
+      sink_.writeAt(offset_, bytes);
+      offset_ += bytes.size();
+    } else {
+      sink_.write(bytes);
+    }
     return begin();
   }
 
  private:
   ByteSink& sink_;
   std::unique_ptr<char[]> block_;
+  bool positioned_ = false;
+  uint64_t offset_ = 0;
 };
 
 // `at`, or the emptied block when fewer than `bytes` bytes are left before `end`.
@@ -78,31 +90,38 @@ char* writeElement(BlockWriter& out, char* at, const PlanElement& e) {
   return at;
 }
 
-// The elements of one coordinate, points 0 to gridSpan, from `at` on;
-// returns where they end. Element for element the same as writeElement of
-// plan.element(coordinate, i); the run of computed reals and the run of
-// empty points, nearly all of the file, skip the tagged value.
-char* writeCoordinate(BlockWriter& out, char* at, const TrackPlan& plan, int coordinate) {
-  const char* const end = out.end();
-  const int32_t last = plan.gridSpan;
-  const int32_t seeds = std::min<int32_t>(2, last + 1);
+// The two seeds of one coordinate (points 0 and 1 that exist).
+char* writeSeeds(BlockWriter& out, char* at, const TrackPlan& plan, int coordinate) {
+  const int32_t seeds = std::min<int32_t>(2, plan.gridSpan + 1);
   for (int32_t i = 0; i < seeds; ++i) at = writeElement(out, at, plan.element(coordinate, i));
+  return at;
+}
 
-  // Reals are points 2 up to computedEnd - 1, never past gridSpan: replayed
-  // from the plan's steps straight into the block.
-  const int64_t computedEnd = std::min<int64_t>(plan.computedEnd, int64_t{last} + 1);
-  const size_t realsEnd = static_cast<size_t>(std::max<int64_t>(2, computedEnd));
-  plan.replay([&](int32_t, double x, double y) {
-    at = roomFor(out, at, end, line_data::kReal64Size);
-    storeU16(at, line_data::kReal64);
-    storeU64(at + 2, std::bit_cast<uint64_t>(coordinate == 0 ? x : y));
-    at += line_data::kReal64Size;
-  });
+inline char* writeReal(BlockWriter& out, char* at, double value) {
+  at = roomFor(out, at, out.end(), line_data::kReal64Size);
+  storeU16(at, line_data::kReal64);
+  storeU64(at + 2, std::bit_cast<uint64_t>(value));
+  return at + line_data::kReal64Size;
+}
 
-  // An empty element is its tag alone, two zero bytes.
+// Points 2 up to computedEnd - 1 are reals (never past gridSpan); the rest,
+// up to gridSpan, are empty.
+size_t realCount(const TrackPlan& plan) {
+  const int64_t computedEnd = std::min<int64_t>(plan.computedEnd, int64_t{plan.gridSpan} + 1);
+  return static_cast<size_t>(std::max<int64_t>(0, computedEnd - 2));
+}
+
+size_t emptyCount(const TrackPlan& plan) {
+  const int64_t points = int64_t{plan.gridSpan} + 1;
+  return static_cast<size_t>(std::max<int64_t>(0, points - 2 - static_cast<int64_t>(realCount(plan))));
+}
+
+// The empty points after the reals: an empty element is its tag alone, two
+// zero bytes.
+char* writeEmpties(BlockWriter& out, char* at, const TrackPlan& plan) {
   static_assert(line_data::kEmpty == 0);
-  size_t emptyBytes = line_data::kEmptySize *
-                      static_cast<size_t>(std::max<int64_t>(0, int64_t{last} + 1 - static_cast<int64_t>(realsEnd)));
+  const char* const end = out.end();
+  size_t emptyBytes = line_data::kEmptySize * emptyCount(plan);
   while (emptyBytes > 0) {
     at = roomFor(out, at, end, line_data::kEmptySize);
     const size_t n = std::min(emptyBytes, static_cast<size_t>(end - at) / line_data::kEmptySize * line_data::kEmptySize);
@@ -113,12 +132,42 @@ char* writeCoordinate(BlockWriter& out, char* at, const TrackPlan& plan, int coo
   return at;
 }
 
+// The bytes of one coordinate's elements: both halves of the file have the
+// same size, since x and y of a point always share their type.
+uint64_t coordinateBytes(const TrackPlan& plan) {
+  const int32_t seeds = std::min<int32_t>(2, plan.gridSpan + 1);
+  const size_t seedSize = plan.seeded ? line_data::kInteger16Size : line_data::kEmptySize;
+  return static_cast<uint64_t>(seeds) * seedSize + realCount(plan) * line_data::kReal64Size +
+         emptyCount(plan) * line_data::kEmptySize;
+}
+
 }  // namespace
 
+// Element for element the same as writing plan.element(coordinate, i) for
+// every x, then every y. The points are replayed from the plan's steps
+// straight into the blocks: once for both halves when the sink can take the
+// y half at its place ahead of time, else once per half.
 void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
+  if (sink.canWriteAt()) {
+    BlockWriter xs(sink);
+    BlockWriter ys(sink, coordinateBytes(plan));
+    char* ax = writeSeeds(xs, xs.begin(), plan, 0);
+    char* ay = writeSeeds(ys, ys.begin(), plan, 1);
+    plan.replay([&](int32_t, double x, double y) {
+      ax = writeReal(xs, ax, x);
+      ay = writeReal(ys, ay, y);
+    });
+    xs.handOver(writeEmpties(xs, ax, plan));
+    ys.handOver(writeEmpties(ys, ay, plan));
+    return;
+  }
   BlockWriter out(sink);
-  char* at = writeCoordinate(out, out.begin(), plan, 0);
-  at = writeCoordinate(out, at, plan, 1);
+  char* at = out.begin();
+  for (int coordinate = 0; coordinate < 2; ++coordinate) {
+    at = writeSeeds(out, at, plan, coordinate);
+    plan.replay([&](int32_t, double x, double y) { at = writeReal(out, at, coordinate == 0 ? x : y); });
+    at = writeEmpties(out, at, plan);
+  }
   out.handOver(at);
 }
 

@@ -1,7 +1,14 @@
 #include "output/binary_writers.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/platform.h"
 #include "output/byte_encoding.h"
 
 namespace {
@@ -191,4 +198,65 @@ TEST(LineDataWriterTest, PlanOfA218000MetreRoute) {
   EXPECT_EQ(readI16(sink.data, half + 6), 1);  // y of point 1
   EXPECT_EQ(readF64(sink.data, half + 10), 2.0);
   EXPECT_EQ(readF64(sink.data, 2 * half - 4 - 8), 224998.0);
+}
+
+namespace {
+
+// A sink that takes bytes only in sequence, as a pipe would.
+class SequentialSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { data.append(bytes); }
+  std::string data;
+};
+
+}  // namespace
+
+TEST(LineDataWriterTest, PositionedAndSequentialSinksGetTheSameBytes) {
+  // Curves, straights and the empty tail, across many blocks; and the plans
+  // with no computed point or no seeds at all.
+  struct Case { int32_t span; int32_t computedTo; bool seed; };
+  const Case cases[] = {{400000, 399000, true}, {1000, 1, true}, {5, 1, false}, {0, 1, false}, {60000, 60000, true}};
+  for (const Case& c : cases) {
+    TrackPlan plan;
+    plan.allocate(c.span);
+    if (c.seed) {
+      plan.seed();
+      for (int32_t from = 2; from <= c.computedTo; from += 1000) {
+        int32_t to = std::min(from + 999, c.computedTo);
+        if ((from / 1000) % 3 == 1)
+          plan.computeCurvedRun(from, to, (from / 1000) % 2 ? 0.002 : -0.0004);
+        else
+          plan.computeStraightRun(from, to);
+      }
+    }
+    StringSink positioned;
+    SequentialSink sequential;
+    writeLineDataFile(plan, positioned);
+    writeLineDataFile(plan, sequential);
+    EXPECT_EQ(positioned.data.size(), sequential.data.size()) << c.span;
+    EXPECT_TRUE(positioned.data == sequential.data) << c.span;
+  }
+}
+
+TEST(ReplacedFileTest, PositionedWritesLandAtTheirPlace) {
+  // Exercised through the line data writer on a real file.
+  TrackPlan plan;
+  plan.allocate(300000);
+  plan.seed();
+  plan.computeCurvedRun(2, 299000, 0.0001);
+  SequentialSink expected;
+  writeLineDataFile(plan, expected);
+  char name[] = "/tmp/scengen_positioned_XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  std::string path = std::string(name) + "/l.dat";
+  {
+    ReplacedFile file(path);
+    writeLineDataFile(plan, file);
+    file.commit();
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(got == expected.data);
+  std::remove(path.c_str());
+  rmdir(name);
 }
