@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/byte_sink.h"
 #include "app/compile_command.h"
@@ -43,11 +45,29 @@ void require(bool condition, const char* what) {
   if (!condition) broken(what);
 }
 
-// Counts the bytes of a file too large to be worth keeping.
-class CountingSink : public ByteSink {
+// Keeps where the bytes of a file went, not the bytes: a long route's line
+// data file is 20 MB. Takes positioned writes as a file does, so that the
+// writers take the path they take for a real file.
+class ExtentSink : public ByteSink {
  public:
-  void write(std::string_view bytes) override { size += bytes.size(); }
-  size_t size = 0;
+  void write(std::string_view bytes) override {
+    extents.push_back({sequential, bytes.size()});
+    sequential += bytes.size();
+  }
+  bool canWriteAt() const override { return true; }
+  void writeAt(uint64_t offset, std::string_view bytes) override { extents.push_back({offset, bytes.size()}); }
+  // Whether the writes cover 0 .. size exactly once, with no gap or overlap.
+  bool tiles(uint64_t size) {
+    std::sort(extents.begin(), extents.end());
+    uint64_t end = 0;
+    for (const auto& [offset, length] : extents) {
+      if (offset != end) return false;
+      end += length;
+    }
+    return end == size;
+  }
+  std::vector<std::pair<uint64_t, uint64_t>> extents;  // offset, length
+  uint64_t sequential = 0;
 };
 
 // Per coordinate: two seeds (16-bit integers once seeded), the computed
@@ -131,13 +151,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (outcome.headerError != 0) return 0;
 
-  CountingSink lineData, trackData;
+  ExtentSink lineData, trackData;
   StringSink scenarioData;
   writeLineDataFile(form.plan, lineData);
   writeScenarioDataFile(form.record, scenarioData);
   writeTrackDataFile(form.grid, trackData);
-  require(lineData.size == expectedLineDataSize(form.plan), "line data size");
-  require(trackData.size == track_data::kRecordSize * form.grid.cells.size(), "track data size");
+  require(lineData.tiles(expectedLineDataSize(form.plan)), "line data size or layout");
+  require(trackData.tiles(track_data::kRecordSize * form.grid.cells.size()), "track data size or layout");
   require(scenarioDataIsWellFormed(scenarioData.data), "scenario data layout");
   return 0;
 }
