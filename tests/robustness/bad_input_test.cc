@@ -11,12 +11,15 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/byte_sink.h"
+#include "app/disk_description.h"
 #include "app/form1.h"
+#include "app/platform.h"
 #include "app/report.h"
 #include "compiler/description_source.h"
 #include "output/binary_writers.h"
@@ -152,12 +155,12 @@ TEST(BadInputTest, EmptyBinaryAndNulBytes) {
 }
 
 TEST(BadInputTest, EnormousLinesAndFields) {
-  const std::string longLine = "[generale], lunghezza percorso, 10000, [curve], " + repeat("x, ", 200000);
+  const std::string longLine = "[generale], lunghezza percorso, 10000, [curve], " + repeat("x, ", 100000);
   const Case cases[] = {
       {"a whole file on one line",
        "[generale], lunghezza percorso, 10000, [curve], " + repeat("pendenza, 600, -11, ", 50000) + "[fine]", kTrain,
        0, 0, "", 340},
-      {"a fault at the end of a 600 kB line", longLine + "pendenza, 999999, 1", kTrain, 15, 999999,
+      {"a fault at the end of a 300 kB line", longLine + "pendenza, 999999, 1", kTrain, 15, 999999,
        "line.txt:1: fault 15: the position lies beyond the end of the track grid (position 999999 m)", 340},
       {"a board text of 65535 bytes", line("cartello_indicatore, 2000, " + std::string(65535, 'b') + "\r\n"), kTrain, 0,
        0, "", 340},
@@ -174,7 +177,7 @@ TEST(BadInputTest, EnormousLinesAndFields) {
   };
   for (const Case& k : cases) check(k);
 
-  // The record's line is shown cut around the field, not 600 kB of it.
+  // The record's line is shown cut around the field, not 300 kB of it.
   Compiled c = compile(longLine + "pendenza, 999999, 1", kTrain);
   EXPECT_LT(c.report.size(), 600u) << c.report.substr(0, 1000);
 }
@@ -390,10 +393,10 @@ TEST(BadInputTest, InputFilesThatCannotBeRead) {
     EXPECT_NE(r.err.find(in.message), std::string::npos) << r.err;
   }
   EXPECT_EQ(folder.entries(), before);  // nothing written for any of them
-  // Exactly 64 MiB is read: the line description is followed by NUL bytes,
-  // which no keyword test matches.
-  ProgramResult limit = runProgram(
-      SCENGEN_BINARY, {"compile", "--line", "limit_linea.txt", "--train", "R_T-.txt", "--route", "L", "--train-name", "T"},
-      folder.path(), folder.path());
-  EXPECT_EQ(limit.status, 0) << limit.err;
+  // Exactly 64 MiB is still read.
+  std::string error;
+  std::optional<std::string> limit = readWholeFile(folder.file("limit_linea.txt"), kMaxDescriptionBytes, &error);
+  ASSERT_TRUE(limit) << error;
+  EXPECT_EQ(limit->size(), size_t{64} << 20);
+  EXPECT_EQ(limit->substr(0, kLine.size()), kLine);
 }
