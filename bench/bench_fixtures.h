@@ -33,6 +33,10 @@ const ScenarioState& finished(int32_t routeLength);
 class CountingSink : public ByteSink {
  public:
   void write(std::string_view bytes) override { count += bytes.size(); }
+  // Takes positioned writes, as the run's files do, so that the writers
+  // take the same path as in a run.
+  bool canWriteAt() const override { return true; }
+  void writeAt(uint64_t, std::string_view bytes) override { count += bytes.size(); }
   size_t count = 0;
 };
 

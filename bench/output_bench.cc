@@ -41,6 +41,19 @@ void BM_WriteLineData(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteLineData)->ArgName("route_m")->Arg(kShort)->Arg(kLong)->Unit(benchmark::kMillisecond);
 
+// The plan's recurrence alone, a batch at a time, as the line data writer
+// replays it: the part of that writer no faster encoding can remove.
+void BM_PlanReplay(benchmark::State& state) {
+  const ScenarioState& s = finished(static_cast<int32_t>(state.range(0)));
+  double xs[1024], ys[1024];
+  for (auto _ : state) {
+    PlanCursor cursor(s.plan);
+    while (cursor.next(xs, ys, 1024) != 0) benchmark::ClobberMemory();
+  }
+  state.counters["points"] = static_cast<double>(s.plan.computedEnd - 2);
+}
+BENCHMARK(BM_PlanReplay)->ArgName("route_m")->Arg(kShort)->Arg(kLong)->Unit(benchmark::kMillisecond);
+
 void BM_WriteScenarioData(benchmark::State& state) {
   const ScenarioState& s = finished(kLong);
   size_t bytes = 0;

@@ -77,39 +77,40 @@ struct TrackPlan {
   mutable int32_t builtEnd_ = 0;
 };
 
+// Replays the plan's computed points, 2 .. computedEnd - 1, in order and a
+// batch at a time: the recurrence runs in a tight loop over locals, with
+// nothing between one step and the next but the arithmetic, and the caller
+// works on the batch afterwards. The plan must not change while it lives.
+class PlanCursor {
+ public:
+  explicit PlanCursor(const TrackPlan& plan) : plan_(plan) {
+    if (!plan.runs.empty()) next_ = plan.runs.front().first;
+  }
+  // Puts the next points into xs[0..n) and ys[0..n), n <= max, and returns
+  // n; 0 once every point has been given. The index of xs[0] is
+  // nextPoint() as it was before the call.
+  size_t next(double* xs, double* ys, size_t max);
+  // The index of the point the next call starts with.
+  int32_t nextPoint() const { return next_; }
+
+ private:
+  const TrackPlan& plan_;
+  size_t run_ = 0;     // the run the next point belongs to
+  int32_t next_ = 2;   // the next point's index
+  // The two points before the next one; the seeds are 0 and 1, exact as reals.
+  double x2_ = 0, y2_ = 0, x1_ = 0, y1_ = 1;
+};
+
 template <class Visit>
 void TrackPlan::replay(Visit&& visit) const {
-  // The seeds as reals: 0 and 1 are exact.
-  double x2 = 0, y2 = 0, x1 = 0, y1 = 1;
-  for (const PlanRun& run : runs) {
-    // The two loops are the whole cost of a long route's plan: no
-    // contraction, no reassociation, so the doubles are those of the steps.
-    if (run.curved) {
-      const double k = run.k;
-      for (int32_t n = run.first; n <= run.last; ++n) {
-        const double dx = x1 - x2;
-        const double dy = y1 - y2;
-        const double xn = x1 + (dx + k * dy);
-        const double yn = y1 + (dy - k * dx);
-        visit(n, xn, yn);
-        x2 = x1;
-        x1 = xn;
-        y2 = y1;
-        y1 = yn;
-      }
-    } else {
-      for (int32_t n = run.first; n <= run.last; ++n) {
-        const double dx = x1 - x2;
-        const double dy = y1 - y2;
-        const double xn = x1 + dx;
-        const double yn = y1 + dy;
-        visit(n, xn, yn);
-        x2 = x1;
-        x1 = xn;
-        y2 = y1;
-        y1 = yn;
-      }
-    }
+  constexpr size_t kBatch = 256;
+  double xs[kBatch], ys[kBatch];
+  PlanCursor cursor(*this);
+  for (;;) {
+    const int32_t first = cursor.nextPoint();
+    const size_t n = cursor.next(xs, ys, kBatch);
+    if (n == 0) break;
+    for (size_t j = 0; j < n; ++j) visit(first + static_cast<int32_t>(j), xs[j], ys[j]);
   }
 }
 

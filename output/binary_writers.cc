@@ -29,8 +29,11 @@ inline void storeU16(char* at, uint16_t v) {
   at[1] = static_cast<char>(v >> 8);
 }
 
+// The value made little-endian first, then stored whole: the byte-by-byte
+// form is one store only until a vectoriser meets it in a loop.
 inline void storeU64(char* at, uint64_t v) {
-  for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  std::memcpy(at, &v, sizeof v);
 }
 
 // The block being filled. Encoders keep the write position in a local
@@ -97,11 +100,20 @@ char* writeSeeds(BlockWriter& out, char* at, const TrackPlan& plan, int coordina
   return at;
 }
 
-inline char* writeReal(BlockWriter& out, char* at, double value) {
-  at = roomFor(out, at, out.end(), line_data::kReal64Size);
-  storeU16(at, line_data::kReal64);
-  storeU64(at + 2, std::bit_cast<uint64_t>(value));
-  return at + line_data::kReal64Size;
+// Points per batch of the replay: the batch's doubles stay in the
+// first-level cache, and the room for its elements is tested once.
+constexpr size_t kBatch = 1024;
+static_assert(kBatch * line_data::kReal64Size <= kBlock);
+
+// Encodes values[0..n) as real elements at `at`. REQUIRES: room for n
+// elements there.
+char* encodeReals(char* at, const double* values, size_t n) {
+  for (size_t j = 0; j < n; ++j) {
+    storeU16(at, line_data::kReal64);
+    storeU64(at + 2, std::bit_cast<uint64_t>(values[j]));
+    at += line_data::kReal64Size;
+  }
+  return at;
 }
 
 // Points 2 up to computedEnd - 1 are reals (never past gridSpan); the rest,
@@ -148,24 +160,29 @@ uint64_t coordinateBytes(const TrackPlan& plan) {
 // straight into the blocks: once for both halves when the sink can take the
 // y half at its place ahead of time, else once per half.
 void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
+  constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
+  double xs[kBatch], ys[kBatch];
   if (sink.canWriteAt()) {
-    BlockWriter xs(sink);
-    BlockWriter ys(sink, coordinateBytes(plan));
-    char* ax = writeSeeds(xs, xs.begin(), plan, 0);
-    char* ay = writeSeeds(ys, ys.begin(), plan, 1);
-    plan.replay([&](int32_t, double x, double y) {
-      ax = writeReal(xs, ax, x);
-      ay = writeReal(ys, ay, y);
-    });
-    xs.handOver(writeEmpties(xs, ax, plan));
-    ys.handOver(writeEmpties(ys, ay, plan));
+    BlockWriter xOut(sink);
+    BlockWriter yOut(sink, coordinateBytes(plan));
+    char* ax = writeSeeds(xOut, xOut.begin(), plan, 0);
+    char* ay = writeSeeds(yOut, yOut.begin(), plan, 1);
+    PlanCursor cursor(plan);
+    while (const size_t n = cursor.next(xs, ys, kBatch)) {
+      ax = encodeReals(roomFor(xOut, ax, xOut.end(), kBatchBytes), xs, n);
+      ay = encodeReals(roomFor(yOut, ay, yOut.end(), kBatchBytes), ys, n);
+    }
+    xOut.handOver(writeEmpties(xOut, ax, plan));
+    yOut.handOver(writeEmpties(yOut, ay, plan));
     return;
   }
   BlockWriter out(sink);
   char* at = out.begin();
   for (int coordinate = 0; coordinate < 2; ++coordinate) {
     at = writeSeeds(out, at, plan, coordinate);
-    plan.replay([&](int32_t, double x, double y) { at = writeReal(out, at, coordinate == 0 ? x : y); });
+    PlanCursor cursor(plan);
+    while (const size_t n = cursor.next(xs, ys, kBatch))
+      at = encodeReals(roomFor(out, at, out.end(), kBatchBytes), coordinate == 0 ? xs : ys, n);
     at = writeEmpties(out, at, plan);
   }
   out.handOver(at);

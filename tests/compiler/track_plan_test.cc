@@ -69,3 +69,42 @@ TEST(TrackPlanTest, EmptyRunComputesNothing) {
   EXPECT_EQ(plan.element(1, 40).real, 40.0);
   EXPECT_EQ(plan.element(1, 41).type, PlanElementType::Empty);
 }
+
+TEST(TrackPlanTest, CursorGivesEveryPointOnceWhateverTheBatchSize) {
+  // Batches that end inside a run, on a run's last point and past the last
+  // run must all continue the recurrence where the last batch stopped.
+  TrackPlan plan;
+  plan.allocate(400);
+  plan.seed();
+  plan.computeStraightRun(2, 50);
+  plan.computeCurvedRun(51, 51, 0.01);
+  plan.computeCurvedRun(52, 170, -0.004);
+  plan.computeStraightRun(171, 300);
+  for (size_t batch : {size_t{1}, size_t{7}, size_t{49}, size_t{50}, size_t{1024}}) {
+    SCOPED_TRACE(batch);
+    PlanCursor cursor(plan);
+    std::vector<double> xs(batch), ys(batch);
+    int32_t expected = 2;
+    for (;;) {
+      ASSERT_EQ(cursor.nextPoint(), expected);
+      const size_t n = cursor.next(xs.data(), ys.data(), batch);
+      if (n == 0) break;
+      ASSERT_LE(n, batch);
+      for (size_t j = 0; j < n; ++j, ++expected) {
+        ASSERT_EQ(xs[j], plan.element(0, expected).real) << expected;
+        ASSERT_EQ(ys[j], plan.element(1, expected).real) << expected;
+      }
+    }
+    EXPECT_EQ(expected, plan.computedEnd);
+    EXPECT_EQ(cursor.next(xs.data(), ys.data(), batch), 0u);
+  }
+}
+
+TEST(TrackPlanTest, CursorOfAPlanWithoutStepsIsAtItsEnd) {
+  TrackPlan plan;
+  plan.allocate(10);
+  plan.seed();
+  PlanCursor cursor(plan);
+  double x, y;
+  EXPECT_EQ(cursor.next(&x, &y, 1), 0u);
+}
