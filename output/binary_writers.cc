@@ -1,6 +1,10 @@
 #include "output/binary_writers.h"
 
 #include <algorithm>
+#include <cassert>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +13,7 @@
 #include <string_view>
 
 #include "compiler/windows1252.h"
+#include "output/block_pipe.h"
 #include "output/byte_encoding.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"
@@ -20,63 +25,89 @@ namespace {
 // bytes, which goes to the sink whole each time it fills: a block that stays
 // in the processor's cache, one sink call per block, no per-byte growth of a
 // string. The line data file of the longest route is about 20 MB.
-constexpr size_t kBlock = 512 * 1024;
+constexpr size_t kBlock = 128 * 1024;
 
 // Fixed-width little-endian stores into the block, with shifts (the host's
-// byte order never matters); the compiler turns each into one store.
+// byte order never matters); the compiler turns this one into one store.
 inline void storeU16(char* at, uint16_t v) {
   at[0] = static_cast<char>(v & 0xFF);
   at[1] = static_cast<char>(v >> 8);
 }
 
-// The value made little-endian first, then stored whole: the byte-by-byte
-// form is one store only until a vectoriser meets it in a loop.
+// On a little-endian host the value's own bytes are already in file order
+// and go in one copy: the byte-by-byte form is one store as well, until a
+// vectoriser meets it in a loop and shuffles single bytes instead.
 inline void storeU64(char* at, uint64_t v) {
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  std::memcpy(at, &v, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &v, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
 }
 
-// The block being filled. Encoders keep the write position in a local
-// pointer (a member would be read back after every byte stored, since the
-// stores are of chars) and test the room left before each element or
-// record; the test also keeps the compiler from turning the loops into
-// vector code that stores byte by byte.
+// The block being filled, and where it goes when full: to the sink, in
+// sequence or at a position, or through a pipe to the thread that writes
+// it. Encoders keep the write position in a local pointer (a member would be
+// read back after every byte stored, since the stores are of chars) and test
+// the room left before each element, record or batch.
 class BlockWriter {
  public:
-  explicit BlockWriter(ByteSink& sink) : sink_(sink), block_(new char[kBlock]) {}
-  // A writer whose blocks go to the sink's positioned writes, from `offset`.
+  // Blocks to the sink in sequence.
+  explicit BlockWriter(ByteSink& sink) : sink_(&sink), owned_(new char[kBlock]), block_(owned_.get()) {}
+  // Blocks to the sink's positioned writes, from `offset`.
   BlockWriter(ByteSink& sink, uint64_t offset)
-      : sink_(sink), block_(new char[kBlock]), positioned_(true), offset_(offset) {}
-  char* begin() const { return block_.get(); }
-  char* end() const { return block_.get() + kBlock; }
-  // Hands the bytes from the block's start up to `at` to the sink and
-  // returns the block's start, to be filled anew.
+      : sink_(&sink), owned_(new char[kBlock]), block_(owned_.get()), positioned_(true), offset_(offset) {}
+  // Blocks through `pipe`, in sequence or, when `positioned`, from `offset`.
+  // REQUIRES: the pipe's blocks hold kBlock bytes.
+  BlockWriter(BlockPipe& pipe, bool positioned, uint64_t offset)
+      : pipe_(&pipe), block_(pipe.takeEmpty()), positioned_(positioned), offset_(offset) {
+    assert(pipe.blockSize() == kBlock);
+  }
+  char* begin() const { return block_; }
+  char* end() const { return block_ + kBlock; }
+  // Passes on the bytes from the block's start up to `at` and returns the
+  // block to fill next (the same one, once the sink has its bytes).
   char* handOver(char* at) {
     if (at == begin()) return begin();
-    const std::string_view bytes(begin(), static_cast<size_t>(at - begin()));
-    if (positioned_) {
-      sink_.writeAt(offset_, bytes);
-      offset_ += bytes.size();
+    const size_t size = static_cast<size_t>(at - begin());
+    if (pipe_ != nullptr) {
+      pipe_->submit(FilledBlock{block_, size, positioned_, offset_});
+      block_ = pipe_->takeEmpty();
+    } else if (positioned_) {
+      sink_->writeAt(offset_, std::string_view(block_, size));
     } else {
-      sink_.write(bytes);
+      sink_->write(std::string_view(block_, size));
     }
+    offset_ += size;
     return begin();
   }
+  // Passes on the last bytes, up to `at`; nothing is written after them.
+  void finish(char* at) {
+    if (pipe_ == nullptr) {
+      handOver(at);
+    } else if (at != begin()) {
+      pipe_->submit(FilledBlock{block_, static_cast<size_t>(at - begin()), positioned_, offset_});
+    }
+  }
+  // Whether what is encoded from now on goes nowhere (the pipe's writer gave up).
+  bool stopped() const { return pipe_ != nullptr && pipe_->cancelled(); }
 
  private:
-  ByteSink& sink_;
-  std::unique_ptr<char[]> block_;
+  ByteSink* sink_ = nullptr;
+  BlockPipe* pipe_ = nullptr;
+  std::unique_ptr<char[]> owned_;  // the block, when it goes to a sink
+  char* block_;
   bool positioned_ = false;
   uint64_t offset_ = 0;
 };
 
-// `at`, or the emptied block when fewer than `bytes` bytes are left before `end`.
-inline char* roomFor(BlockWriter& out, char* at, const char* end, size_t bytes) {
-  return static_cast<size_t>(end - at) >= bytes ? at : out.handOver(at);
+// `at`, or the block to fill next when fewer than `bytes` bytes are left.
+inline char* roomFor(BlockWriter& out, char* at, size_t bytes) {
+  return static_cast<size_t>(out.end() - at) >= bytes ? at : out.handOver(at);
 }
 
 char* writeElement(BlockWriter& out, char* at, const PlanElement& e) {
-  at = roomFor(out, at, out.end(), line_data::kReal64Size);
+  at = roomFor(out, at, line_data::kReal64Size);
   switch (e.type) {
     case PlanElementType::Empty:
       storeU16(at, line_data::kEmpty);
@@ -132,11 +163,11 @@ size_t emptyCount(const TrackPlan& plan) {
 // zero bytes.
 char* writeEmpties(BlockWriter& out, char* at, const TrackPlan& plan) {
   static_assert(line_data::kEmpty == 0);
-  const char* const end = out.end();
   size_t emptyBytes = line_data::kEmptySize * emptyCount(plan);
   while (emptyBytes > 0) {
-    at = roomFor(out, at, end, line_data::kEmptySize);
-    const size_t n = std::min(emptyBytes, static_cast<size_t>(end - at) / line_data::kEmptySize * line_data::kEmptySize);
+    at = roomFor(out, at, line_data::kEmptySize);
+    const size_t room = static_cast<size_t>(out.end() - at) / line_data::kEmptySize * line_data::kEmptySize;
+    const size_t n = std::min(emptyBytes, room);
     std::memset(at, 0, n);
     at += n;
     emptyBytes -= n;
@@ -153,6 +184,80 @@ uint64_t coordinateBytes(const TrackPlan& plan) {
          emptyCount(plan) * line_data::kEmptySize;
 }
 
+// Encodes the x elements into `xOut` and the y elements into `yOut`, the
+// points replayed once for both; stops early when the writers are stopped.
+void encodeLineData(const TrackPlan& plan, BlockWriter& xOut, BlockWriter& yOut) {
+  constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
+  double xs[kBatch], ys[kBatch];
+  char* ax = writeSeeds(xOut, xOut.begin(), plan, 0);
+  char* ay = writeSeeds(yOut, yOut.begin(), plan, 1);
+  PlanCursor cursor(plan);
+  while (const size_t n = cursor.next(xs, ys, kBatch)) {
+    ax = encodeReals(roomFor(xOut, ax, kBatchBytes), xs, n);
+    ay = encodeReals(roomFor(yOut, ay, kBatchBytes), ys, n);
+    if (xOut.stopped()) return;
+  }
+  xOut.finish(writeEmpties(xOut, ax, plan));
+  yOut.finish(writeEmpties(yOut, ay, plan));
+}
+
+// A file with halves smaller than this is encoded and written by the calling
+// thread alone: starting a second one would cost more than it saves.
+constexpr uint64_t kPipelineFrom = 2 * kBlock;
+// Blocks in the pipe: the two being filled, the one being written, and
+// three more so that neither thread waits on a short stall of the other.
+constexpr size_t kPipeBlocks = 6;
+
+// The file encoded by a second thread while this one writes the blocks
+// already encoded: the replay and the system's copy of the bytes take about
+// as long as each other on a long route, and now overlap. The sink is only
+// ever called from this thread.
+void writeLineDataPipelined(const TrackPlan& plan, ByteSink& sink, uint64_t half) {
+  BlockPipe pipe(kPipeBlocks, kBlock);
+  std::exception_ptr encoderFailure;
+  std::thread encoder;
+  try {
+    encoder = std::thread([&plan, &pipe, &encoderFailure, half] {
+      try {
+        BlockWriter xOut(pipe, false, 0);
+        BlockWriter yOut(pipe, true, half);
+        encodeLineData(plan, xOut, yOut);
+      } catch (...) {
+        encoderFailure = std::current_exception();
+      }
+      pipe.close();
+    });
+  } catch (const std::system_error&) {
+    // No second thread to be had: the calling thread does both.
+    BlockWriter xOut(sink);
+    BlockWriter yOut(sink, half);
+    encodeLineData(plan, xOut, yOut);
+    return;
+  }
+  char* held = nullptr;  // the block being written, to recycle on failure
+  try {
+    FilledBlock block;
+    while (pipe.next(block)) {
+      held = block.bytes;
+      const std::string_view bytes(block.bytes, block.size);
+      if (block.positioned) {
+        sink.writeAt(block.offset, bytes);
+      } else {
+        sink.write(bytes);
+      }
+      held = nullptr;
+      pipe.recycle(block.bytes);
+    }
+  } catch (...) {
+    if (held != nullptr) pipe.recycle(held);
+    pipe.cancel();
+    encoder.join();
+    throw;
+  }
+  encoder.join();
+  if (encoderFailure) std::rethrow_exception(encoderFailure);
+}
+
 }  // namespace
 
 // Element for element the same as writing plan.element(coordinate, i) for
@@ -160,32 +265,29 @@ uint64_t coordinateBytes(const TrackPlan& plan) {
 // straight into the blocks: once for both halves when the sink can take the
 // y half at its place ahead of time, else once per half.
 void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
-  constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
-  double xs[kBatch], ys[kBatch];
   if (sink.canWriteAt()) {
-    BlockWriter xOut(sink);
-    BlockWriter yOut(sink, coordinateBytes(plan));
-    char* ax = writeSeeds(xOut, xOut.begin(), plan, 0);
-    char* ay = writeSeeds(yOut, yOut.begin(), plan, 1);
-    PlanCursor cursor(plan);
-    while (const size_t n = cursor.next(xs, ys, kBatch)) {
-      ax = encodeReals(roomFor(xOut, ax, xOut.end(), kBatchBytes), xs, n);
-      ay = encodeReals(roomFor(yOut, ay, yOut.end(), kBatchBytes), ys, n);
+    const uint64_t half = coordinateBytes(plan);
+    if (half >= kPipelineFrom) {
+      writeLineDataPipelined(plan, sink, half);
+      return;
     }
-    xOut.handOver(writeEmpties(xOut, ax, plan));
-    yOut.handOver(writeEmpties(yOut, ay, plan));
+    BlockWriter xOut(sink);
+    BlockWriter yOut(sink, half);
+    encodeLineData(plan, xOut, yOut);
     return;
   }
+  constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
+  double xs[kBatch], ys[kBatch];
   BlockWriter out(sink);
   char* at = out.begin();
   for (int coordinate = 0; coordinate < 2; ++coordinate) {
     at = writeSeeds(out, at, plan, coordinate);
     PlanCursor cursor(plan);
     while (const size_t n = cursor.next(xs, ys, kBatch))
-      at = encodeReals(roomFor(out, at, out.end(), kBatchBytes), coordinate == 0 ? xs : ys, n);
+      at = encodeReals(roomFor(out, at, kBatchBytes), coordinate == 0 ? xs : ys, n);
     at = writeEmpties(out, at, plan);
   }
-  out.handOver(at);
+  out.finish(at);
 }
 
 void writeScenarioDataFile(const ScenarioRecord& record, ByteSink& sink) {
@@ -220,10 +322,9 @@ void writeScenarioDataFile(const ScenarioRecord& record, ByteSink& sink) {
 void writeTrackDataFile(const TrackGrid& grid, ByteSink& sink) {
   using namespace track_data;
   BlockWriter out(sink);
-  const char* const end = out.end();
   char* at = out.begin();
   for (const TrackCell& c : grid.cells) {
-    at = roomFor(out, at, end, kRecordSize);
+    at = roomFor(out, at, kRecordSize);
     at[kKind] = static_cast<char>(c.kind);
     storeU16(at + kValue1, static_cast<uint16_t>(c.value1));
     storeU16(at + kValue2, static_cast<uint16_t>(c.value2));
@@ -237,5 +338,5 @@ void writeTrackDataFile(const TrackGrid& grid, ByteSink& sink) {
     at[kAdhesion] = static_cast<char>(c.adhesion);
     at += kRecordSize;
   }
-  out.handOver(at);
+  out.finish(at);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/file_error.h"
 #include "app/platform.h"
 #include "output/byte_encoding.h"
 
@@ -259,4 +260,51 @@ TEST(ReplacedFileTest, PositionedWritesLandAtTheirPlace) {
   EXPECT_TRUE(got == expected.data);
   std::remove(path.c_str());
   rmdir(name);
+}
+
+namespace {
+
+// A positioned sink whose nth write (counting both kinds) fails, as a full
+// disk would; the writes before it are kept.
+class FailingSink : public StringSink {
+ public:
+  explicit FailingSink(int failAt) : failAt_(failAt) {}
+  void write(std::string_view bytes) override {
+    count();
+    StringSink::write(bytes);
+  }
+  void writeAt(uint64_t offset, std::string_view bytes) override {
+    count();
+    StringSink::writeAt(offset, bytes);
+  }
+  int writes = 0;
+
+ private:
+  void count() {
+    if (++writes == failAt_) throw FileError("l.dat", "No space left on device");
+  }
+  int failAt_;
+};
+
+}  // namespace
+
+TEST(LineDataWriterTest, AFailedWriteStopsTheWriterAndReachesTheCaller) {
+  // A plan long enough for the file to be encoded while it is written: the
+  // failure of the first, a middle or the last write must come back to the
+  // caller, with no write after it and nothing left waiting.
+  TrackPlan plan;
+  plan.allocate(300000);
+  plan.seed();
+  plan.computeCurvedRun(2, 150000, 0.0002);
+  plan.computeStraightRun(150001, 299990);
+  FailingSink counting(0);
+  writeLineDataFile(plan, counting);
+  const int total = counting.writes;
+  ASSERT_GT(total, 10);
+  for (int failAt : {1, 2, total / 2, total}) {
+    SCOPED_TRACE(failAt);
+    FailingSink sink(failAt);
+    EXPECT_THROW(writeLineDataFile(plan, sink), FileError);
+    EXPECT_EQ(sink.writes, failAt);
+  }
 }
