@@ -31,16 +31,9 @@ void TrackGrid::allocate(int32_t count) {
   allocated = true;
 }
 
-TrackCell& TrackGrid::at(int64_t index) {
-  if (!contains(index)) {
-    if (!allocated) throw RuntimeFailure("the track grid is used before the route length is read");
-    throw RuntimeFailure("cell " + std::to_string(index) + " lies outside the track grid");
-  }
-  return cells[static_cast<size_t>(index)];
-}
-
-const TrackCell& TrackGrid::at(int64_t index) const {
-  return const_cast<TrackGrid*>(this)->at(index);
+void TrackGrid::failOutside(int64_t index) const {
+  if (!allocated) throw RuntimeFailure("the track grid is used before the route length is read");
+  throw RuntimeFailure("cell " + std::to_string(index) + " lies outside the track grid");
 }
 
 int32_t itemCell(int32_t p) { return CLng(static_cast<double>(p) / 50 + 1); }

@@ -2,6 +2,7 @@
 #ifndef SCENGEN_COMPILER_TRACK_GRID_H_
 #define SCENGEN_COMPILER_TRACK_GRID_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,13 +54,24 @@ struct TrackGrid {
   // The cell at `index`. Throws RuntimeFailure when the grid is not
   // allocated or the index lies outside 0..cellCount: nothing is ever read or
   // written outside the grid.
-  TrackCell& at(int64_t index);
-  const TrackCell& at(int64_t index) const;
+  TrackCell& at(int64_t index) {
+    if (!contains(index)) failOutside(index);
+    return cells[static_cast<size_t>(index)];
+  }
+  const TrackCell& at(int64_t index) const {
+    if (!contains(index)) failOutside(index);
+    return cells[static_cast<size_t>(index)];
+  }
 
   // Whether `index` is a cell of the allocated grid.
   bool contains(int64_t index) const {
     return allocated && index >= 0 && index <= cellCount && static_cast<uint64_t>(index) < cells.size();
   }
+
+ private:
+  // Throws the RuntimeFailure of at(); out of line, so that at() is a test
+  // and an index wherever it is called, in every fill loop of the compilers.
+  [[noreturn]] void failOutside(int64_t index) const;
 };
 
 // Cell of an item at metre p: CLng(p / 50 + 1). Metre 0 is cell 1.
