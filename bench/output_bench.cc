@@ -39,7 +39,9 @@ void BM_WriteLineData(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_WriteLineData)->ArgName("route_m")->Arg(kShort)->Arg(kLong)->Unit(benchmark::kMillisecond);
+// Wall-clock time: a long file is encoded on a second thread, which the
+// processor time of this one does not see.
+BENCHMARK(BM_WriteLineData)->ArgName("route_m")->Arg(kShort)->Arg(kLong)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The plan's recurrence alone, a batch at a time, as the line data writer
 // replays it: the part of that writer no faster encoding can remove.

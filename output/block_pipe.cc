@@ -2,7 +2,8 @@
 
 #include <cassert>
 
-BlockPipe::BlockPipe(size_t blockCount, size_t blockSize) : blockSize_(blockSize) {
+BlockPipe::BlockPipe(size_t blockCount, size_t blockSize)
+    : blockSize_(blockSize), refillLevel_(blockCount / 2) {
   assert(blockCount >= 3);
   for (size_t i = 0; i < blockCount; ++i) {
     storage_.emplace_back(new char[blockSize]);
@@ -12,30 +13,32 @@ BlockPipe::BlockPipe(size_t blockCount, size_t blockSize) : blockSize_(blockSize
 
 char* BlockPipe::takeEmpty() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !empty_.empty(); });
+  if (empty_.empty()) {
+    // Wait for several blocks, not one: each wake-up costs both threads a
+    // system call, and the writer is the slower side on a long file.
+    encoderWaiting_ = true;
+    emptied_.wait(lock, [this] { return empty_.size() >= refillLevel_ || (cancelled_ && !empty_.empty()); });
+    encoderWaiting_ = false;
+  }
   char* bytes = empty_.back();
   empty_.pop_back();
   return bytes;
 }
 
 void BlockPipe::submit(const FilledBlock& block) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (cancelled_) {
-      empty_.push_back(block.bytes);
-    } else {
-      full_.push_back(block);
-    }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (cancelled_) {
+    empty_.push_back(block.bytes);
+    return;
   }
-  changed_.notify_all();
+  full_.push_back(block);
+  if (writerWaiting_) filled_.notify_one();
 }
 
 void BlockPipe::close() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closed_ = true;
-  }
-  changed_.notify_all();
+  std::lock_guard<std::mutex> lock(mutex_);
+  closed_ = true;
+  filled_.notify_one();
 }
 
 bool BlockPipe::cancelled() const {
@@ -45,7 +48,11 @@ bool BlockPipe::cancelled() const {
 
 bool BlockPipe::next(FilledBlock& block) {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] { return !full_.empty() || closed_; });
+  if (full_.empty() && !closed_) {
+    writerWaiting_ = true;
+    filled_.wait(lock, [this] { return !full_.empty() || closed_; });
+    writerWaiting_ = false;
+  }
   if (full_.empty()) return false;
   block = full_.front();
   full_.pop_front();
@@ -53,22 +60,18 @@ bool BlockPipe::next(FilledBlock& block) {
 }
 
 void BlockPipe::recycle(char* bytes) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    empty_.push_back(bytes);
-  }
-  changed_.notify_all();
+  std::lock_guard<std::mutex> lock(mutex_);
+  empty_.push_back(bytes);
+  if (encoderWaiting_ && empty_.size() >= refillLevel_) emptied_.notify_one();
 }
 
 void BlockPipe::cancel() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cancelled_ = true;
-    // The queued blocks will never be written: they go back to the encoder,
-    // which holds at most two blocks, so takeEmpty() finds one at once from
-    // now on (the writer recycles the block it holds before it cancels).
-    for (const FilledBlock& block : full_) empty_.push_back(block.bytes);
-    full_.clear();
-  }
-  changed_.notify_all();
+  std::lock_guard<std::mutex> lock(mutex_);
+  cancelled_ = true;
+  // The queued blocks will never be written: they go back to the encoder,
+  // which holds at most two blocks, so takeEmpty() finds one at once from
+  // now on (the writer recycles the block it holds before it cancels).
+  for (const FilledBlock& block : full_) empty_.push_back(block.bytes);
+  full_.clear();
+  emptied_.notify_one();
 }

@@ -58,12 +58,16 @@ class BlockPipe {
  private:
   const size_t blockSize_;
   std::vector<std::unique_ptr<char[]>> storage_;
+  const size_t refillLevel_;  // empty blocks a waiting encoder waits for
   mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<char*> empty_;      // guarded by mutex_
-  std::deque<FilledBlock> full_;  // guarded by mutex_
-  bool closed_ = false;           // guarded by mutex_
-  bool cancelled_ = false;        // guarded by mutex_
+  std::condition_variable emptied_;  // the encoder waits on it
+  std::condition_variable filled_;   // the writer waits on it
+  std::vector<char*> empty_;         // guarded by mutex_
+  std::deque<FilledBlock> full_;     // guarded by mutex_
+  bool encoderWaiting_ = false;      // guarded by mutex_
+  bool writerWaiting_ = false;       // guarded by mutex_
+  bool closed_ = false;              // guarded by mutex_
+  bool cancelled_ = false;           // guarded by mutex_
 };
 
 #endif  // SCENGEN_OUTPUT_BLOCK_PIPE_H_
