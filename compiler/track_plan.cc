@@ -35,10 +35,10 @@ void TrackPlan::addRun(int32_t first, int32_t last, bool curved, double k) {
 void TrackPlan::buildPoints() const {
   x_.assign(static_cast<size_t>(computedEnd), 0.0);
   y_.assign(static_cast<size_t>(computedEnd), 0.0);
-  replay([this](int32_t i, double x, double y) {
-    x_[static_cast<size_t>(i)] = x;
-    y_[static_cast<size_t>(i)] = y;
-  });
+  if (computedEnd > 2) {
+    PlanCursor cursor(*this);
+    cursor.next(x_.data() + 2, y_.data() + 2, static_cast<size_t>(computedEnd - 2));
+  }
   builtEnd_ = computedEnd;
 }
 

@@ -60,11 +60,6 @@ struct TrackPlan {
   void computeStraightRun(int32_t first, int32_t last) { addRun(first, last, false, 0); }
   void computeCurvedRun(int32_t first, int32_t last, double k) { addRun(first, last, true, k); }
 
-  // Calls visit(i, x, y) for every computed point i = 2 .. computedEnd - 1,
-  // in order, computing it from the two before it.
-  template <class Visit>
-  void replay(Visit&& visit) const;
-
   // The element of `coordinate` (0 = x, 1 = y) at point i.
   PlanElement element(int coordinate, int32_t i) const;
 
@@ -100,18 +95,5 @@ class PlanCursor {
   // The two points before the next one; the seeds are 0 and 1, exact as reals.
   double x2_ = 0, y2_ = 0, x1_ = 0, y1_ = 1;
 };
-
-template <class Visit>
-void TrackPlan::replay(Visit&& visit) const {
-  constexpr size_t kBatch = 256;
-  double xs[kBatch], ys[kBatch];
-  PlanCursor cursor(*this);
-  for (;;) {
-    const int32_t first = cursor.nextPoint();
-    const size_t n = cursor.next(xs, ys, kBatch);
-    if (n == 0) break;
-    for (size_t j = 0; j < n; ++j) visit(first + static_cast<int32_t>(j), xs[j], ys[j]);
-  }
-}
 
 #endif  // SCENGEN_COMPILER_TRACK_PLAN_H_

@@ -1,16 +1,16 @@
 #include "output/binary_writers.h"
 
 #include <algorithm>
-#include <cassert>
-#include <exception>
-#include <system_error>
-#include <thread>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "compiler/windows1252.h"
 #include "output/block_pipe.h"
