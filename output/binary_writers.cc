@@ -58,13 +58,13 @@ class BlockWriter {
   BlockWriter(ByteSink& sink, uint64_t offset)
       : sink_(&sink), owned_(new char[kBlock]), block_(owned_.get()), positioned_(true), offset_(offset) {}
   // Blocks through `pipe`, in sequence or, when `positioned`, from `offset`.
-  // REQUIRES: the pipe's blocks hold kBlock bytes.
+  // REQUIRES: the pipe's blocks hold at least kBlock bytes.
   BlockWriter(BlockPipe& pipe, bool positioned, uint64_t offset)
-      : pipe_(&pipe), block_(pipe.takeEmpty()), positioned_(positioned), offset_(offset) {
-    assert(pipe.blockSize() == kBlock);
+      : pipe_(&pipe), block_(pipe.takeEmpty()), size_(pipe.blockSize()), positioned_(positioned), offset_(offset) {
+    assert(size_ >= kBlock);
   }
   char* begin() const { return block_; }
-  char* end() const { return block_ + kBlock; }
+  char* end() const { return block_ + size_; }
   // Passes on the bytes from the block's start up to `at` and returns the
   // block to fill next (the same one, once the sink has its bytes).
   char* handOver(char* at) {
@@ -97,6 +97,7 @@ class BlockWriter {
   BlockPipe* pipe_ = nullptr;
   std::unique_ptr<char[]> owned_;  // the block, when it goes to a sink
   char* block_;
+  size_t size_ = kBlock;
   bool positioned_ = false;
   uint64_t offset_ = 0;
 };
@@ -201,19 +202,24 @@ void encodeLineData(const TrackPlan& plan, BlockWriter& xOut, BlockWriter& yOut)
   yOut.finish(writeEmpties(yOut, ay, plan));
 }
 
-// A file with halves smaller than this is encoded and written by the calling
-// thread alone: starting a second one would cost more than it saves.
-constexpr uint64_t kPipelineFrom = 2 * kBlock;
+// The pipe's blocks are larger than the others: each one handed over may
+// wake the other thread, and a wake-up costs most when the two threads get
+// less than a processor each.
+constexpr size_t kPipeBlock = 4 * kBlock;
 // Blocks in the pipe: the two being filled, the one being written, and
 // three more so that neither thread waits on a short stall of the other.
 constexpr size_t kPipeBlocks = 6;
+// A file with halves smaller than this is encoded and written by the calling
+// thread alone: a few blocks cannot repay the second thread and the pipe's
+// memory.
+constexpr uint64_t kPipelineFrom = 4 * kPipeBlock;
 
 // The file encoded by a second thread while this one writes the blocks
 // already encoded: the replay and the system's copy of the bytes take about
 // as long as each other on a long route, and now overlap. The sink is only
 // ever called from this thread.
 void writeLineDataPipelined(const TrackPlan& plan, ByteSink& sink, uint64_t half) {
-  BlockPipe pipe(kPipeBlocks, kBlock);
+  BlockPipe pipe(kPipeBlocks, kPipeBlock);
   std::exception_ptr encoderFailure;
   std::thread encoder;
   try {

@@ -107,6 +107,8 @@ TEST(LineDataWriterTest, SameBytesAsElementByElementAcrossBlocks) {
       {0, 2, false},     {1, 2, true},      {1, 2, false},        {2, 3, true},
       {3, 2, true},      {60000, 59999, true}, {60000, 60001, true}, {70000, 35001, true},
       {70000, 2, true},  {70000, 2, false}, {65535, 52430, true},
+      // Long enough to be encoded on a second thread while it is written.
+      {240000, 230001, true},
   };
   for (const Case& c : cases) {
     TrackPlan plan;
