@@ -59,58 +59,8 @@ PlanElement TrackPlan::element(int coordinate, int32_t i) const {
 }
 
 size_t PlanCursor::next(double* xs, double* ys, size_t max) {
-  // The state in locals for the loops: stores into the batch cannot then
-  // make the compiler keep it in memory between steps.
-  double x2 = x2_, y2 = y2_, x1 = x1_, y1 = y1_;
-  size_t filled = 0;
-  while (filled < max && run_ < plan_.runs.size()) {
-    const PlanRun& run = plan_.runs[run_];
-    const size_t left = static_cast<size_t>(run.last - next_) + 1;
-    const size_t count = std::min(left, max - filled);
-    double* const bx = xs + filled;
-    double* const by = ys + filled;
-    // These loops are the whole cost of a long route's plan: no contraction,
-    // no reassociation, so the doubles are those of the steps.
-    if (run.curved) {
-      const double k = run.k;
-      for (size_t j = 0; j < count; ++j) {
-        const double dx = x1 - x2;
-        const double dy = y1 - y2;
-        const double xn = x1 + (dx + k * dy);
-        const double yn = y1 + (dy - k * dx);
-        bx[j] = xn;
-        by[j] = yn;
-        x2 = x1;
-        x1 = xn;
-        y2 = y1;
-        y1 = yn;
-      }
-    } else {
-      for (size_t j = 0; j < count; ++j) {
-        const double dx = x1 - x2;
-        const double dy = y1 - y2;
-        const double xn = x1 + dx;
-        const double yn = y1 + dy;
-        bx[j] = xn;
-        by[j] = yn;
-        x2 = x1;
-        x1 = xn;
-        y2 = y1;
-        y1 = yn;
-      }
-    }
-    filled += count;
-    if (count == left) {
-      ++run_;
-      // Runs follow one another without a gap (addRun requires it).
-      next_ = run.last + 1;
-    } else {
-      next_ += static_cast<int32_t>(count);
-    }
-  }
-  x2_ = x2;
-  y2_ = y2;
-  x1_ = x1;
-  y1_ = y1;
-  return filled;
+  return next(max, [xs, ys](size_t j, double x, double y) {
+    xs[j] = x;
+    ys[j] = y;
+  });
 }

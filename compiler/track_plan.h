@@ -2,6 +2,7 @@
 #ifndef SCENGEN_COMPILER_TRACK_PLAN_H_
 #define SCENGEN_COMPILER_TRACK_PLAN_H_
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +86,11 @@ class PlanCursor {
   // n; 0 once every point has been given. The index of xs[0] is
   // nextPoint() as it was before the call.
   size_t next(double* xs, double* ys, size_t max);
+  // The same for a caller that stores the points itself: calls
+  // emit(j, x, y) for the next points, j = 0 .. n - 1, n <= max, and returns
+  // n. `emit` runs inside the recurrence's loop: it should only store.
+  template <class Emit>
+  size_t next(size_t max, Emit&& emit);
   // The index of the point the next call starts with.
   int32_t nextPoint() const { return next_; }
 
@@ -95,5 +101,59 @@ class PlanCursor {
   // The two points before the next one; the seeds are 0 and 1, exact as reals.
   double x2_ = 0, y2_ = 0, x1_ = 0, y1_ = 1;
 };
+
+template <class Emit>
+size_t PlanCursor::next(size_t max, Emit&& emit) {
+  // The state in locals for the loops, and no call in them: the four
+  // doubles then stay in registers from one step to the next.
+  double x2 = x2_, y2 = y2_, x1 = x1_, y1 = y1_;
+  size_t filled = 0;
+  while (filled < max && run_ < plan_.runs.size()) {
+    const PlanRun& run = plan_.runs[run_];
+    const size_t left = static_cast<size_t>(run.last - next_) + 1;
+    const size_t count = std::min(left, max - filled);
+    // These loops are the whole cost of a long route's plan: no contraction,
+    // no reassociation, so the doubles are those of the steps.
+    if (run.curved) {
+      const double k = run.k;
+      for (size_t j = filled; j < filled + count; ++j) {
+        const double dx = x1 - x2;
+        const double dy = y1 - y2;
+        const double xn = x1 + (dx + k * dy);
+        const double yn = y1 + (dy - k * dx);
+        emit(j, xn, yn);
+        x2 = x1;
+        x1 = xn;
+        y2 = y1;
+        y1 = yn;
+      }
+    } else {
+      for (size_t j = filled; j < filled + count; ++j) {
+        const double dx = x1 - x2;
+        const double dy = y1 - y2;
+        const double xn = x1 + dx;
+        const double yn = y1 + dy;
+        emit(j, xn, yn);
+        x2 = x1;
+        x1 = xn;
+        y2 = y1;
+        y1 = yn;
+      }
+    }
+    filled += count;
+    if (count == left) {
+      ++run_;
+      // Runs follow one another without a gap (addRun requires it).
+      next_ = run.last + 1;
+    } else {
+      next_ += static_cast<int32_t>(count);
+    }
+  }
+  x2_ = x2;
+  y2_ = y2;
+  x1_ = x1;
+  y1_ = y1;
+  return filled;
+}
 
 #endif  // SCENGEN_COMPILER_TRACK_PLAN_H_

@@ -132,20 +132,15 @@ char* writeSeeds(BlockWriter& out, char* at, const TrackPlan& plan, int coordina
   return at;
 }
 
-// Points per batch of the replay: the batch's doubles stay in the
-// first-level cache, and the room for its elements is tested once.
+// Points per batch of the replay: the room for a batch's elements is tested
+// once, before it.
 constexpr size_t kBatch = 1024;
 static_assert(kBatch * line_data::kReal64Size <= kBlock);
 
-// Encodes values[0..n) as real elements at `at`. REQUIRES: room for n
-// elements there.
-char* encodeReals(char* at, const double* values, size_t n) {
-  for (size_t j = 0; j < n; ++j) {
-    storeU16(at, line_data::kReal64);
-    storeU64(at + 2, std::bit_cast<uint64_t>(values[j]));
-    at += line_data::kReal64Size;
-  }
-  return at;
+// A real element at `at`: its tag and the value's bytes.
+inline void storeReal(char* at, double value) {
+  storeU16(at, line_data::kReal64);
+  storeU64(at + 2, std::bit_cast<uint64_t>(value));
 }
 
 // Points 2 up to computedEnd - 1 are reals (never past gridSpan); the rest,
@@ -189,15 +184,23 @@ uint64_t coordinateBytes(const TrackPlan& plan) {
 // points replayed once for both; stops early when the writers are stopped.
 void encodeLineData(const TrackPlan& plan, BlockWriter& xOut, BlockWriter& yOut) {
   constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
-  double xs[kBatch], ys[kBatch];
   char* ax = writeSeeds(xOut, xOut.begin(), plan, 0);
   char* ay = writeSeeds(yOut, yOut.begin(), plan, 1);
   PlanCursor cursor(plan);
-  while (const size_t n = cursor.next(xs, ys, kBatch)) {
-    ax = encodeReals(roomFor(xOut, ax, kBatchBytes), xs, n);
-    ay = encodeReals(roomFor(yOut, ay, kBatchBytes), ys, n);
-    if (xOut.stopped()) return;
+  for (;;) {
+    char* const bx = roomFor(xOut, ax, kBatchBytes);
+    char* const by = roomFor(yOut, ay, kBatchBytes);
+    // The elements are stored as the points are computed: the stores take
+    // no time on the chain of dependent steps that sets the loop's pace.
+    const size_t n = cursor.next(kBatch, [bx, by](size_t j, double x, double y) {
+      storeReal(bx + j * line_data::kReal64Size, x);
+      storeReal(by + j * line_data::kReal64Size, y);
+    });
+    ax = bx + n * line_data::kReal64Size;
+    ay = by + n * line_data::kReal64Size;
+    if (n == 0 || xOut.stopped()) break;
   }
+  if (xOut.stopped()) return;
   xOut.finish(writeEmpties(xOut, ax, plan));
   yOut.finish(writeEmpties(yOut, ay, plan));
 }
@@ -283,14 +286,18 @@ void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
     return;
   }
   constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
-  double xs[kBatch], ys[kBatch];
   BlockWriter out(sink);
   char* at = out.begin();
   for (int coordinate = 0; coordinate < 2; ++coordinate) {
     at = writeSeeds(out, at, plan, coordinate);
     PlanCursor cursor(plan);
-    while (const size_t n = cursor.next(xs, ys, kBatch))
-      at = encodeReals(roomFor(out, at, kBatchBytes), coordinate == 0 ? xs : ys, n);
+    size_t n;
+    do {
+      char* const b = roomFor(out, at, kBatchBytes);
+      n = coordinate == 0 ? cursor.next(kBatch, [b](size_t j, double x, double) { storeReal(b + j * line_data::kReal64Size, x); })
+                          : cursor.next(kBatch, [b](size_t j, double, double y) { storeReal(b + j * line_data::kReal64Size, y); });
+      at = b + n * line_data::kReal64Size;
+    } while (n != 0);
     at = writeEmpties(out, at, plan);
   }
   out.finish(at);
