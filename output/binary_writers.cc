@@ -208,14 +208,14 @@ void encodeLineData(const TrackPlan& plan, BlockWriter& xOut, BlockWriter& yOut)
 // The pipe's blocks are larger than the others: each one handed over may
 // wake the other thread, and a wake-up costs most when the two threads get
 // less than a processor each.
-constexpr size_t kPipeBlock = 4 * kBlock;
+constexpr size_t kPipeBlock = 2 * kBlock;
 // Blocks in the pipe: the two being filled, the one being written, and
 // three more so that neither thread waits on a short stall of the other.
 constexpr size_t kPipeBlocks = 6;
 // A file with halves smaller than this is encoded and written by the calling
 // thread alone: a few blocks cannot repay the second thread and the pipe's
 // memory.
-constexpr uint64_t kPipelineFrom = 4 * kPipeBlock;
+constexpr uint64_t kPipelineFrom = 8 * kPipeBlock;
 
 // The file encoded by a second thread while this one writes the blocks
 // already encoded: the replay and the system's copy of the bytes take about
