@@ -135,7 +135,8 @@ char* writeSeeds(BlockWriter& out, char* at, const TrackPlan& plan, int coordina
 // Points per batch of the replay: the room for a batch's elements is tested
 // once, before it.
 constexpr size_t kBatch = 1024;
-static_assert(kBatch * line_data::kReal64Size <= kBlock);
+constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
+static_assert(kBatchBytes <= kBlock);
 
 // A real element at `at`: its tag and the value's bytes.
 inline void storeReal(char* at, double value) {
@@ -183,7 +184,6 @@ uint64_t coordinateBytes(const TrackPlan& plan) {
 // Encodes the x elements into `xOut` and the y elements into `yOut`, the
 // points replayed once for both; stops early when the writers are stopped.
 void encodeLineData(const TrackPlan& plan, BlockWriter& xOut, BlockWriter& yOut) {
-  constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
   char* ax = writeSeeds(xOut, xOut.begin(), plan, 0);
   char* ay = writeSeeds(yOut, yOut.begin(), plan, 1);
   PlanCursor cursor(plan);
@@ -198,9 +198,9 @@ void encodeLineData(const TrackPlan& plan, BlockWriter& xOut, BlockWriter& yOut)
     });
     ax = bx + n * line_data::kReal64Size;
     ay = by + n * line_data::kReal64Size;
-    if (n == 0 || xOut.stopped()) break;
+    if (n == 0) break;
+    if (xOut.stopped()) return;
   }
-  if (xOut.stopped()) return;
   xOut.finish(writeEmpties(xOut, ax, plan));
   yOut.finish(writeEmpties(yOut, ay, plan));
 }
@@ -285,7 +285,6 @@ void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
     encodeLineData(plan, xOut, yOut);
     return;
   }
-  constexpr size_t kBatchBytes = kBatch * line_data::kReal64Size;
   BlockWriter out(sink);
   char* at = out.begin();
   for (int coordinate = 0; coordinate < 2; ++coordinate) {
