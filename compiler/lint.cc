@@ -371,24 +371,19 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
     l.recordRead("numero vetture", 1);
     recognised = true;
   }
-  if (containsAnyCase(field, "velocit")) {
+  // A profile record: a position, checked for order and for a second
+  // record in its cell, then the value.
+  auto readProfile = [&](const char* name, std::optional<int32_t>& last, int& lastLine) {
     const int32_t p = r.readLong();
-    std::optional<int32_t> previous = order.speed;
-    l.checkOrder("velocita", p, order.speed, order.speedLine);
-    l.checkProfileCell("velocita", p, previous);
+    std::optional<int32_t> previous = last;
+    l.checkOrder(name, p, last, lastLine);
+    l.checkProfileCell(name, p, previous);
     r.readLong();
-    l.recordRead("velocita", 2);
+    l.recordRead(name, 2);
     recognised = true;
-  }
-  if (containsAnyCase(field, "aderenza")) {
-    const int32_t p = r.readLong();
-    std::optional<int32_t> previous = order.adhesion;
-    l.checkOrder("aderenza", p, order.adhesion, order.adhesionLine);
-    l.checkProfileCell("aderenza", p, previous);
-    r.readLong();
-    l.recordRead("aderenza", 2);
-    recognised = true;
-  }
+  };
+  if (containsAnyCase(field, "velocit")) readProfile("velocita", order.speed, order.speedLine);
+  if (containsAnyCase(field, "aderenza")) readProfile("aderenza", order.adhesion, order.adhesionLine);
   if (containsAnyCase(field, "orologio")) {
     r.readInt();
     r.readInt();
