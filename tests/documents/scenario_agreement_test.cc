@@ -11,19 +11,11 @@
 #include "output/byte_encoding.h"
 #include "output/scenario_data_format.h"
 #include "output/track_data_format.h"
+#include "tests/document_lines.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
 namespace {
-
-std::vector<std::string> linesOf(EmbeddedDocument document) {
-  std::vector<std::string> lines;
-  for (std::string_view line : documentTable(document)) {
-    if (line == kEndMarker) break;
-    lines.emplace_back(line);
-  }
-  return lines;
-}
 
 // "18.19" followed by "\xBD" (one half, Windows-1252) or blanks/underscores:
 // seconds from midnight.

@@ -18,19 +18,11 @@
 #include "documents/embedded_documents.h"
 #include "output/header_step.h"
 #include "output/placement_pass.h"
+#include "tests/document_lines.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
 namespace {
-
-std::vector<std::string> linesOf(EmbeddedDocument document) {
-  std::vector<std::string> lines;
-  for (std::string_view line : documentTable(document)) {
-    if (line == kEndMarker) break;
-    lines.emplace_back(line);
-  }
-  return lines;
-}
 
 // The values of a row after its keyword field, as the reader sees them:
 // split at commas, blanks around each value left out.
