@@ -9,6 +9,7 @@
 #include "app/platform.h"
 #include "app/plot_svg.h"
 #include "app/report.h"
+#include "compiler/fault_catalogue.h"
 #include "compiler/windows1252.h"
 #include "output/binary_readers.h"
 

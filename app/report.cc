@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+
+#include "compiler/fault_catalogue.h"
 
 namespace {
 
@@ -10,47 +13,25 @@ constexpr size_t kShownWidth = 160;
 constexpr int kTabStop = 8;
 
 // Fault numbers of the placement pass: their position is a cell times 50.
-bool isPlacementFault(const Diagnostic& d) { return d.file.empty() && d.code >= 11 && d.code <= 13; }
+bool isPlacementFault(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  return d.file.empty() && fault != nullptr && fault->stage == std::string_view(kPlacementStage);
+}
 
-// The rule behind a fault, where the message alone does not tell how to
-// put it right; "" when it does.
+// The rule behind a fault, from the catalogue; "" for a number without an
+// entry. A placement pass fault first says which metre its cell stands for.
 std::string faultNote(const Diagnostic& d) {
-  switch (d.code) {
-    case 2:
-      return "the progressives are the \"progressiva chilometrica uno/due/tre\" records of the line description; "
-             "their start and offset (plus 100 m when the flag is 1) must be multiples of 50 m";
-    case 5: return "name the number of codes in the keyword, as in \"ripetizione segnali 4 codici\" (4 or 9)";
-    case 6:
-    case 7:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return "an item at metre p takes the 50 m cell p / 50 + 1 (halves to even), one item a cell; "
-             "'scengen dump' on the track data file shows what each cell holds";
-    case 10: return "stations take entries 1 upwards and board texts entries 80 downwards: 80 entries in all";
-    case 15:
-      return "the track grid ends 7000 m after the route length; a position must lie at least 100 m "
-             "(a station 800 m) before its end";
-    case 22: return "each platform must start at least 350 m after the previous station's platform ends";
-    case 25:
-      if (d.line > 0)
-        return "every value must be a whole number that fits its field; a record with too few values on its "
-               "line reads the missing ones from the next line";
-      if (d.message.find("route length") != std::string::npos)
-        return "the \"lunghezza percorso\" record of [generale] must come before every record of the line";
-      return "";
-    case 102: return "a line description starts with a \"[generale]\" line, before every record";
-    case 103:
-      return "a curve keyword is \"curva\", then s (left) or d (right), then its class 1 to 6, as in \"curvad3\"";
+  const FaultInfo* fault = findFault(d.code);
+  if (fault == nullptr) return "";
+  // A read failure outside a file is the missing route length, or has no rule to tell.
+  if (d.code == kFaultUnreadable && d.line == 0) {
+    if (d.message.find("route length") != std::string::npos) return kNoRouteLengthNote;
+    return "";
   }
   if (isPlacementFault(d) && d.hasPosition)
     return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
-           " stands at metre " + std::to_string(d.position - 50) +
-           "; protection points need free cells in front of signals and slow-downs";
-  return "";
+           " stands at metre " + std::to_string(d.position - 50) + "; " + fault->note;
+  return fault->note;
 }
 
 // The place a fault or warning is printed at, for ordering: the files in
@@ -78,6 +59,7 @@ void printFault(std::ostream& out, const Diagnostic& d) {
   }
   const std::string note = faultNote(d);
   if (!note.empty()) out << "    note: " << note << "\n";
+  if (const FaultInfo* fault = findFault(d.code)) out << "    fix: " << fault->fix << "\n";
 }
 
 void printWarning(std::ostream& out, const LintWarning& w) {
@@ -198,7 +180,12 @@ std::string diagnosticsJson(const Diagnostics& diagnostics) {
     out += ",\"line\":" + (d.line > 0 ? std::to_string(d.line) : std::string("null"));
     out += ",\"column\":" + (d.line > 0 && d.column > 0 ? std::to_string(d.column) : std::string("null"));
     if (isPlacementFault(d) && d.hasPosition) out += ",\"cell\":" + std::to_string(d.position / 50);
-    out += ",\"message\":" + jsonString(d.message) + "}";
+    out += ",\"message\":" + jsonString(d.message);
+    if (const FaultInfo* fault = findFault(d.code)) {
+      out += ",\"name\":" + jsonString(fault->name) + ",\"note\":" + jsonString(faultNote(d)) +
+             ",\"fix\":" + jsonString(fault->fix);
+    }
+    out += "}";
   }
   return out + "]";
 }

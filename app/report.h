@@ -13,8 +13,8 @@
 
 // Writes each fault of a description file as "FILE:LINE: fault N: message",
 // then the record's line and a caret under the field concerned, and a
-// "note:" line where the rule behind the fault is not obvious from the
-// message. A fault of the placement pass reads
+// "note:" line with the rule behind the fault and a "fix:" line, both from
+// the fault catalogue. A fault of the placement pass reads
 // "placement pass: cell C (metre M): fault N: message"; any other fault
 // without a place "FILE: fault N: ..." or "scengen: fault N: ...". When
 // several faults were recorded, a last line says which one faultCode and
@@ -35,7 +35,8 @@ std::string caretDisplay(const std::string& lineText, int column);
 std::string jsonString(const std::string& text);
 
 // The diagnostics as a JSON array of objects with code, position, file,
-// line, column, cell (placement pass faults) and message.
+// line, column, cell (placement pass faults), message and, from the fault
+// catalogue, name, note and fix.
 std::string diagnosticsJson(const Diagnostics& diagnostics);
 
 // The warnings as a JSON array of objects with file, line, column and message.

@@ -32,7 +32,4 @@ struct Diagnostic {
 
 using Diagnostics = std::vector<Diagnostic>;
 
-// A one-line description of a fault number, in words.
-std::string faultDescription(int32_t code);
-
 #endif  // SCENGEN_COMPILER_DIAGNOSTICS_H_

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "compiler/conversions.h"
+#include "compiler/description_grammar.h"
+#include "compiler/fault_catalogue.h"
 #include "compiler/field_reader.h"
 #include "compiler/mountains.h"
 #include "compiler/runtime_failure.h"
@@ -13,16 +15,6 @@
 #include "compiler/windows1252.h"
 
 namespace {
-
-constexpr int32_t kMaxRouteLength = 1000000;
-constexpr int32_t kMaxPlanIndex = 1000000;
-constexpr int32_t kGridBeyondRoute = 7000;
-constexpr int32_t kBoundMargin = 100;
-// Text fields that end up in a name must fit the 16-bit length of the file.
-constexpr size_t kMaxNameBytes = 65535;
-
-// Turning constants of the curve classes 1 to 6, radians per metre.
-constexpr std::array<double, 6> kCurvature = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 
 // State of one line compile.
 struct LineCompile {
@@ -48,9 +40,6 @@ struct LineCompile {
     source.remove();
     fault(code, hasPosition, position, mark);
   }
-  bool contains(std::string_view word) const { return containsExact(field, word); }
-  bool containsCase(std::string_view word) const { return containsAnyCase(field, word); }
-  void next() { field = reader.readText(); }
 };
 
 bool isMultipleOf50(int32_t value) { return value % 50 == 0; }
@@ -73,68 +62,72 @@ void allocateRoute(LineCompile& c, int32_t routeLength) {
   if (s.writeLineData != 0) s.plan.allocate(s.gridSpan);
 }
 
-// The [generale] section. Returns false when the compile ended.
-bool readGeneralSection(LineCompile& c) {
+// One record of the [generale] section. Returns false when the compile ended.
+bool compileGeneralRecord(LineCompile& c, const RecordSpec& spec) {
   ScenarioRecord& record = c.state.record;
-  for (;;) {
-    if (c.reader.atEnd()) return true;
-    c.next();
-    if (c.reader.atEnd()) return true;
-    for (int i = 0; i < 10; ++i)
-      if (c.contains("-")) c.next();
-
-    if (c.containsCase("percorso") && c.containsCase("lunghezza")) {
-      int32_t length = c.reader.readLong();
+  RecordValues values(c.reader, spec);
+  switch (spec.kind) {
+    case RecordKind::RouteLength: {
+      int32_t length = values.number();
       FieldMark mark = markOf(c.reader);
       record.entries[kRouteEntry].endPosition = length;
       // A negative length is refused like one too long: no grid can be built.
       if (length > kMaxRouteLength || length < 0) {
-        c.abort(1, false, 0, mark);
+        c.abort(kFaultRouteLength, false, 0, mark);
         return false;
       }
       allocateRoute(c, length);
+      return true;
     }
-    static constexpr std::array<std::pair<const char*, int>, 3> kProgressives = {
-        {{"tre", kProgressiveTre}, {"due", kProgressiveDue}, {"uno", kProgressiveUno}}};
-    for (const auto& [word, index] : kProgressives) {
-      if (c.contains(word) && c.contains("progressiva")) {
-        ScenarioEntry& e = record.entries[static_cast<size_t>(index)];
-        e.startPosition = c.reader.readLong();
-        e.endPosition = c.reader.readLong();
-        e.position = c.reader.readLong();
-      }
+    case RecordKind::ProgressiveTre:
+    case RecordKind::ProgressiveDue:
+    case RecordKind::ProgressiveUno: {
+      const int index = spec.kind == RecordKind::ProgressiveTre   ? kProgressiveTre
+                        : spec.kind == RecordKind::ProgressiveDue ? kProgressiveDue
+                                                                  : kProgressiveUno;
+      ScenarioEntry& e = record.entries[static_cast<size_t>(index)];
+      e.startPosition = values.number();
+      e.endPosition = values.number();
+      e.position = values.number();
+      return true;
     }
-    if (c.contains("sfondo") && c.contains("uno")) record.entries[kRouteNameEntry].startPosition = c.reader.readLong();
-    if (c.contains("sfondo") && c.contains("due")) record.entries[kRouteNameEntry].position = c.reader.readLong();
-    if (c.contains("sfondo") && c.contains("tre")) record.entries[kRouteNameEntry].endPosition = c.reader.readLong();
-    if (c.contains("segnali") && c.contains("ripetizione")) {
+    case RecordKind::BackgroundUno: record.entries[kRouteNameEntry].startPosition = values.number(); return true;
+    case RecordKind::BackgroundDue: record.entries[kRouteNameEntry].position = values.number(); return true;
+    case RecordKind::BackgroundTre: record.entries[kRouteNameEntry].endPosition = values.number(); return true;
+    case RecordKind::SignalRepetition: {
       ScenarioEntry& e = record.entries[kTrainNameEntry];
       FieldMark keyword = markOf(c.reader);
-      e.startPosition = c.reader.readLong();
+      e.startPosition = values.number();
       FieldMark startMark = markOf(c.reader);
-      e.endPosition = c.reader.readLong();
+      e.endPosition = values.number();
       FieldMark endMark = markOf(c.reader);
       if (!isMultipleOf50(e.startPosition)) {
-        c.abort(3, false, 0, startMark);
+        c.abort(kFaultRepetitionStart, false, 0, startMark);
         return false;
       }
       if (!isMultipleOf50(e.endPosition)) {
-        c.abort(4, false, 0, endMark);
+        c.abort(kFaultRepetitionEnd, false, 0, endMark);
         return false;
       }
-      if (c.contains("4")) {
-        e.position = 4;
-      } else if (c.contains("9")) {
-        e.position = 9;
-      } else {
-        c.abort(5, false, 0, keyword);
+      e.position = repetitionCodesOf(c.field);
+      if (e.position == 0) {
+        c.abort(kFaultRepetitionCodes, false, 0, keyword);
         return false;
       }
       if (e.endPosition == 0) e.position = 0;
+      return true;
     }
-    size_t firstNonBlank = c.field.find_first_not_of(' ');
-    bool dashed = firstNonBlank != std::string_view::npos && c.field[firstNonBlank] == '-';
-    if (c.contains("[") && c.contains("]") && !dashed) return true;
+    default: return true;
+  }
+}
+
+// The [generale] section. Returns false when the compile ended.
+bool readGeneralSection(LineCompile& c) {
+  for (;;) {
+    if (!readKeywordField(c.reader, kGeneralComments, &c.field)) return true;
+    for (const RecordSpec& spec : recordsOf(GrammarSection::LineGeneral))
+      if (recognises(spec, c.field) && !compileGeneralRecord(c, spec)) return false;
+    if (endsGeneralSection(c.field)) return true;
   }
 }
 
@@ -143,11 +136,11 @@ enum class RecordOutcome { Continue, EndOfFile, Left };
 // A position that fails the bound check stops the record loop with fault 15;
 // so does one whose item cell would lie before cell 0.
 bool positionRefused(LineCompile& c, int32_t p, FieldMark mark, bool itemBelowGridRefused) {
-  bool refused = !passesBoundCheck(p, kBoundMargin, c.state.grid.cellCount);
+  bool refused = !passesBoundCheck(p, kRecordMargin, c.state.grid.cellCount);
   // An item whose cell falls before cell 0 has no cell: refused like one
   // beyond the grid's end.
   if (!refused && itemBelowGridRefused && itemCell(p) < 0) refused = true;
-  if (refused) c.fault(15, true, p, mark);
+  if (refused) c.fault(kFaultBeyondGrid, true, p, mark);
   return refused;
 }
 
@@ -168,31 +161,25 @@ bool extendPlan(LineCompile& c, int64_t target, bool curved, double curvature, F
     plan.computeStraightRun(c.planIndex, runEnd);
   c.planIndex = runEnd + 1;
   if (pastLimit) {
-    c.abort(103, false, 0, mark);
+    c.abort(kFaultCurve, false, 0, mark);
     return false;
   }
   return true;
 }
 
-RecordOutcome compileCurve(LineCompile& c) {
+RecordOutcome compileCurve(LineCompile& c, RecordValues& values) {
   FieldMark keyword = markOf(c.reader);
-  int32_t s = c.reader.readLong();
+  int32_t s = values.number();
   FieldMark startMark = markOf(c.reader);
-  int32_t len = c.reader.readLong();
+  int32_t len = values.number();
   if (positionRefused(c, s, startMark, false)) return RecordOutcome::EndOfFile;
-  double curvature = 0;
-  bool found = false;
-  for (int digit = 1; digit <= 6 && !found; ++digit) {
-    if (c.contains(std::string(1, static_cast<char>('0' + digit)))) {
-      curvature = kCurvature[static_cast<size_t>(digit - 1)];
-      found = true;
-    }
-  }
-  if (!found) {
-    c.abort(103, false, 0, keyword);
+  const int curveClass = curveClassOf(c.field);
+  if (curveClass == 0) {
+    c.abort(kFaultCurve, false, 0, keyword);
     return RecordOutcome::Left;
   }
-  if (c.containsCase("s")) curvature = -curvature;
+  double curvature = kCurvature[static_cast<size_t>(curveClass - 1)];
+  if (curveTurnsLeft(c.field)) curvature = -curvature;
 
   if (!c.state.plan.allocated) throw RuntimeFailure("a curve is laid before the route length is read");
   if (!extendPlan(c, s, false, 0, startMark)) return RecordOutcome::Left;
@@ -200,73 +187,97 @@ RecordOutcome compileCurve(LineCompile& c) {
   return RecordOutcome::Continue;
 }
 
-RecordOutcome compileRecord(LineCompile& c) {
+RecordOutcome compileGradient(LineCompile& c, RecordValues& values) {
+  int32_t p = values.number();
+  FieldMark mark = markOf(c.reader);
+  int32_t g = values.number();
+  if (positionRefused(c, p, mark, false)) return RecordOutcome::EndOfFile;
+  int32_t n = profileCell(p);
+  if (n > 0) {
+    do {
+      writeGradientCell(c);
+    } while (c.gradientIndex < n);
+  }
+  c.gradientInForce = g;
+  return RecordOutcome::Continue;
+}
+
+RecordOutcome compileMountain(LineCompile& c, RecordValues& values) {
+  int32_t inizio = values.number();
+  FieldMark mark = markOf(c.reader);
+  int32_t fine = values.number();
+  int32_t tipo = values.number();
+  if (positionRefused(c, inizio, mark, false)) return RecordOutcome::EndOfFile;
+  memo_montagna(c.state.grid, c.mountains, inizio, fine, tipo);
+  return RecordOutcome::Continue;
+}
+
+RecordOutcome compileSpeedBoard(LineCompile& c, RecordValues& values) {
   ScenarioState& s = c.state;
-  if (c.containsCase("pendenza")) {
-    int32_t p = c.reader.readLong();
-    FieldMark mark = markOf(c.reader);
-    int32_t g = c.reader.readLong();
-    if (positionRefused(c, p, mark, false)) return RecordOutcome::EndOfFile;
-    int32_t n = profileCell(p);
-    if (n > 0) {
-      do {
-        writeGradientCell(c);
-      } while (c.gradientIndex < n);
-    }
-    c.gradientInForce = g;
+  int32_t posizione = values.number();
+  FieldMark mark = markOf(c.reader);
+  int32_t vas = values.number();
+  int32_t vbs = values.number();
+  int32_t vcs = values.number();
+  int16_t strisces = static_cast<int16_t>(values.number());
+  int32_t vad = values.number();
+  int32_t vbd = values.number();
+  int32_t vcd = values.number();
+  int16_t strisced = static_cast<int16_t>(values.number());
+  if (positionRefused(c, posizione, mark, true)) return RecordOutcome::EndOfFile;
+  memo_indicatori_v_max(s.grid, s.faultCode, posizione, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced);
+  if (s.faultCode > 0) {
+    c.abort(s.faultCode, true, posizione, mark);
+    return RecordOutcome::Left;
   }
-  if (c.containsCase("curva") && s.writeLineData != 0) {
-    RecordOutcome outcome = compileCurve(c);
+  return RecordOutcome::Continue;
+}
+
+RecordOutcome compileIndicationBoard(LineCompile& c, RecordValues& values) {
+  ScenarioState& s = c.state;
+  int32_t p = values.number();
+  FieldMark mark = markOf(c.reader);
+  std::string_view text = values.text();
+  if (positionRefused(c, p, mark, true)) return RecordOutcome::EndOfFile;
+  int32_t m = itemCell(p);
+  if (!isFreeCell(s.grid, m)) {
+    c.abort(kFaultBoardCellTaken, true, p, mark);
+    return RecordOutcome::Left;
+  }
+  // The 80 entries below the scenario-wide ones are shared with stations;
+  // an 81st board would take entry 0, which stays unused: refused.
+  if (c.nextBoardEntry < 1) {
+    c.abort(kFaultEntriesFull, true, p, mark);
+    return RecordOutcome::Left;
+  }
+  if (text.size() > kMaxNameBytes) throw RuntimeFailure("a board text is longer than 65535 characters");
+  TrackCell& cell = s.grid.at(m);
+  cell.kind = static_cast<uint8_t>(CellKind::IndicationBoard);
+  cell.value1 = lowBits16(c.nextBoardEntry);
+  s.record.entries[static_cast<size_t>(c.nextBoardEntry)].name = decodeWindows1252(text);
+  c.nextBoardEntry -= 1;
+  return RecordOutcome::Continue;
+}
+
+// Every record kind whose keyword the field holds, in the grammar's order.
+RecordOutcome compileRecord(LineCompile& c) {
+  for (const RecordSpec& spec : recordsOf(GrammarSection::LineRecords)) {
+    if (!recognises(spec, c.field)) continue;
+    RecordValues values(c.reader, spec);
+    RecordOutcome outcome = RecordOutcome::Continue;
+    switch (spec.kind) {
+      case RecordKind::Gradient: outcome = compileGradient(c, values); break;
+      // Without a plan to build, curve records are not recognised at all:
+      // their values are read later as leftover fields.
+      case RecordKind::Curve:
+        if (c.state.writeLineData != 0) outcome = compileCurve(c, values);
+        break;
+      case RecordKind::Mountain: outcome = compileMountain(c, values); break;
+      case RecordKind::SpeedBoard: outcome = compileSpeedBoard(c, values); break;
+      case RecordKind::IndicationBoard: outcome = compileIndicationBoard(c, values); break;
+      default: break;
+    }
     if (outcome != RecordOutcome::Continue) return outcome;
-  }
-  if (c.containsCase("montagna")) {
-    int32_t inizio = c.reader.readLong();
-    FieldMark mark = markOf(c.reader);
-    int32_t fine = c.reader.readLong();
-    int32_t tipo = c.reader.readLong();
-    if (positionRefused(c, inizio, mark, false)) return RecordOutcome::EndOfFile;
-    memo_montagna(s.grid, c.mountains, inizio, fine, tipo);
-  }
-  if (c.containsCase("indicatori_v")) {
-    int32_t posizione = c.reader.readLong();
-    FieldMark mark = markOf(c.reader);
-    int32_t vas = c.reader.readLong();
-    int32_t vbs = c.reader.readLong();
-    int32_t vcs = c.reader.readLong();
-    int16_t strisces = c.reader.readInt();
-    int32_t vad = c.reader.readLong();
-    int32_t vbd = c.reader.readLong();
-    int32_t vcd = c.reader.readLong();
-    int16_t strisced = c.reader.readInt();
-    if (positionRefused(c, posizione, mark, true)) return RecordOutcome::EndOfFile;
-    memo_indicatori_v_max(s.grid, s.faultCode, posizione, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced);
-    if (s.faultCode > 0) {
-      c.abort(s.faultCode, true, posizione, mark);
-      return RecordOutcome::Left;
-    }
-  }
-  if (c.containsCase("indicat") && c.containsCase("cartello")) {
-    int32_t p = c.reader.readLong();
-    FieldMark mark = markOf(c.reader);
-    std::string_view text = c.reader.readText();
-    if (positionRefused(c, p, mark, true)) return RecordOutcome::EndOfFile;
-    int32_t m = itemCell(p);
-    if (!isFreeCell(s.grid, m)) {
-      c.abort(6, true, p, mark);
-      return RecordOutcome::Left;
-    }
-    // The 80 entries below the scenario-wide ones are shared with stations;
-    // an 81st board would take entry 0, which stays unused: refused.
-    if (c.nextBoardEntry < 1) {
-      c.abort(10, true, p, mark);
-      return RecordOutcome::Left;
-    }
-    if (text.size() > kMaxNameBytes) throw RuntimeFailure("a board text is longer than 65535 characters");
-    TrackCell& cell = s.grid.at(m);
-    cell.kind = static_cast<uint8_t>(CellKind::IndicationBoard);
-    cell.value1 = lowBits16(c.nextBoardEntry);
-    s.record.entries[static_cast<size_t>(c.nextBoardEntry)].name = decodeWindows1252(text);
-    c.nextBoardEntry -= 1;
   }
   return RecordOutcome::Continue;
 }
@@ -337,7 +348,7 @@ void progressive_ordina(ScenarioRecord& record) {
 bool compileLineFile(ScenarioState& state, DescriptionSource& source, int32_t& nextBoardEntry) {
   nextBoardEntry = kFirstBoardEntry;
   if (!source.exists()) {
-    recordFault(state, 101, false, 0, source.displayName(), {}, "");
+    recordFault(state, kFaultNoLineFile, false, 0, source.displayName(), {}, "");
     return false;
   }
   std::string bytes = source.read();
@@ -345,17 +356,9 @@ bool compileLineFile(ScenarioState& state, DescriptionSource& source, int32_t& n
 
   // Seek "[generale]". An empty file has no field to read: it is reported
   // as a file without the section.
-  for (;;) {
-    if (c.reader.atEnd()) {
-      c.abort(102, false, 0, {});
-      return false;
-    }
-    c.next();
-    if (c.reader.atEnd()) {
-      c.abort(102, false, 0, {});
-      return false;
-    }
-    if (c.containsCase("[generale]")) break;
+  if (!seekGeneralSection(c.reader, false)) {
+    c.abort(kFaultNoGeneralSection, false, 0, {});
+    return false;
   }
   if (!readGeneralSection(c)) return false;
   progressive_ordina(state.record);
@@ -368,20 +371,8 @@ bool compileLineFile(ScenarioState& state, DescriptionSource& source, int32_t& n
   }
 
   RecordOutcome outcome = RecordOutcome::Continue;
-  while (outcome == RecordOutcome::Continue) {
-    if (c.reader.atEnd()) break;
-    c.next();
-    if (c.reader.atEnd()) break;
-    if (c.contains("-")) {
-      c.next();
-      if (c.reader.atEnd()) break;
-      if (c.contains("-")) {
-        c.next();
-        if (c.reader.atEnd()) break;
-      }
-    }
+  while (outcome == RecordOutcome::Continue && readKeywordField(c.reader, kRecordComments, &c.field))
     outcome = compileRecord(c);
-  }
   if (outcome == RecordOutcome::Left) return false;
 
   // End of the line file: delete it, complete the profile and the plan.

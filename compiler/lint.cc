@@ -4,23 +4,13 @@
 #include <array>
 #include <optional>
 
+#include "compiler/description_grammar.h"
 #include "compiler/field_reader.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/track_grid.h"
 #include "compiler/windows1252.h"
 
 namespace {
-
-// The keyword phrases as the writer writes them, for suggestions only; the
-// recognition itself uses the compilers' tests, repeated below.
-constexpr std::array<const char*, 8> kGeneralLinePhrases = {
-    "lunghezza percorso", "progressiva chilometrica uno", "progressiva chilometrica due",
-    "progressiva chilometrica tre", "sfondo uno", "sfondo due", "sfondo tre", "ripetizione segnali 4 codici"};
-constexpr std::array<const char*, 6> kLineRecordPhrases = {"pendenza", "curvas", "curvad", "montagna",
-                                                           "indicatori_vmax", "cartello_indicatore"};
-constexpr std::array<const char*, 10> kTrainPhrases = {
-    "numero vetture", "percentuale massa frenata", "sabbia", "orologio", "aderenza",
-    "velocita", "stazione", "rallentamento", "segnale", "abbattimento"};
 
 // Letters of a field for comparing with a keyword: lower case, without
 // blanks, digits and underscores, so that "Curvad3" and "curvas" compare as
@@ -47,20 +37,23 @@ size_t editDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-// The phrase closest to `field`, when it is close enough to be a misspelling.
-template <size_t N>
-std::optional<std::string> closestPhrase(std::string_view field, const std::array<const char*, N>& phrases) {
+// The keyword of `section` closest to `field`, when it is close enough to be
+// a misspelling.
+std::optional<std::string> closestKeyword(std::string_view field, GrammarSection section) {
   const std::string word = comparable(field);
   if (word.size() < 3) return std::nullopt;
   std::optional<std::string> best;
   size_t bestDistance = 0;
-  for (const char* phrase : phrases) {
-    const std::string candidate = comparable(phrase);
-    const size_t distance = editDistance(word, candidate);
-    const size_t allowed = std::max<size_t>(2, candidate.size() / 5);
-    if (distance <= allowed && (!best || distance < bestDistance)) {
-      best = phrase;
-      bestDistance = distance;
+  for (const RecordSpec& spec : recordsOf(section)) {
+    for (const char* phrase : {spec.keyword, spec.otherSpelling}) {
+      if (phrase == nullptr) continue;
+      const std::string candidate = comparable(phrase);
+      const size_t distance = editDistance(word, candidate);
+      const size_t allowed = std::max<size_t>(2, candidate.size() / 5);
+      if (distance <= allowed && (!best || distance < bestDistance)) {
+        best = phrase;
+        bestDistance = distance;
+      }
     }
   }
   return best;
@@ -77,8 +70,6 @@ bool looksLikeNumber(std::string_view text) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isSectionHeader(std::string_view field) { return containsExact(field, "[") && containsExact(field, "]"); }
-
 std::string quoted(std::string_view field) {
   std::string text = decodeWindows1252(field);
   size_t first = text.find_first_not_of(" \t");
@@ -86,6 +77,18 @@ std::string quoted(std::string_view field) {
   text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return "\"" + text + "\"";
+}
+
+// The name a record goes by in messages: its keyword, or for a keyword that
+// is written in several forms ("curvad3") the word they share.
+const char* recordName(const RecordSpec& spec) {
+  return spec.otherSpelling != nullptr ? spec.words[0] : spec.keyword;
+}
+
+std::string numberWord(int n) {
+  static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five",
+                                           "six", "seven", "eight", "nine", "ten"};
+  return n >= 0 && n <= 10 ? kWords[n] : std::to_string(n);
 }
 
 // One pass over one file: the reader, the warnings and what the pass must
@@ -118,17 +121,16 @@ class Linter {
   }
 
   // A record was read whole: its last field ends the record's line.
-  void recordRead(const char* name, int values) {
-    lastRecord_ = name;
-    lastRecordValues_ = values;
+  void recordRead(const RecordSpec& spec) {
+    lastRecord_ = recordName(spec);
+    lastRecordValues_ = static_cast<int>(spec.values.size());
     lastRecordLine_ = reader_.fieldLine();
   }
 
   // The field last read is a keyword field that matched no test. Says why,
   // as precisely as the field allows; at most one such warning per line, as
   // the rest of a broken line only repeats the first.
-  template <size_t N>
-  void unrecognised(std::string_view field, const std::array<const char*, N>& phrases, const std::string& where) {
+  void unrecognised(std::string_view field, GrammarSection section, const std::string& where) {
     const int line = reader_.fieldLine();
     if (line == lastUnrecognisedLine_) return;
     if (line != lastRecordLine_ && isBlankText(field)) return;  // a blank line
@@ -144,7 +146,7 @@ class Linter {
       return;
     }
     std::string message = "the field " + quoted(field) + " matches no keyword " + where + " and is ignored";
-    if (std::optional<std::string> phrase = closestPhrase(field, phrases))
+    if (std::optional<std::string> phrase = closestKeyword(field, section))
       message += "; did you mean \"" + *phrase + "\"?";
     else
       message += "; a comment needs a \"-\"";
@@ -207,264 +209,147 @@ void checkNonAscii(Linter& l, const char* what, std::string_view text) {
   l.warnHere(message);
 }
 
-// ----- line description -----
-
-struct LineOrder {
-  std::optional<int32_t> gradient, curve, mountain, speedBoard, board;
-  int gradientLine = 0, curveLine = 0, mountainLine = 0, speedBoardLine = 0, boardLine = 0;
+// Positions seen so far, for the order checks: per record kind, the last
+// position and its line.
+struct PositionsSeen {
+  static constexpr size_t kKinds = static_cast<size_t>(RecordKind::Station) + 1;
+  std::array<std::optional<int32_t>, kKinds> last{};
+  std::array<int, kKinds> line{};
   int64_t curveEnd = -1;  // metre at which the previous curve ends
+
+  std::optional<int32_t>& lastOf(RecordKind kind) { return last[static_cast<size_t>(kind)]; }
+  int& lineOf(RecordKind kind) { return line[static_cast<size_t>(kind)]; }
 };
+
+// Reads the first value of a positioned record and checks that the record
+// stands in ascending order (and, for a profile, alone in its cell).
+int32_t readPosition(Linter& l, RecordValues& values, const RecordSpec& spec, PositionsSeen& seen, bool profile) {
+  const int32_t p = values.number();
+  std::optional<int32_t> previous = seen.lastOf(spec.kind);
+  l.checkOrder(recordName(spec), p, seen.lastOf(spec.kind), seen.lineOf(spec.kind));
+  if (profile) l.checkProfileCell(recordName(spec), p, previous);
+  return p;
+}
+
+// Reads one record's values and checks what a record of its kind can get
+// wrong without a fault.
+void lintRecord(Linter& l, const RecordSpec& spec, PositionsSeen& seen) {
+  FieldReader& r = l.reader();
+  RecordValues values(r, spec);
+  switch (spec.kind) {
+    case RecordKind::Gradient:
+    case RecordKind::SpeedLimit:
+    case RecordKind::Adhesion: readPosition(l, values, spec, seen, true); break;
+    case RecordKind::Curve: {
+      std::optional<int32_t> previous = seen.lastOf(spec.kind);
+      const int32_t s = readPosition(l, values, spec, seen, false);
+      const int startLine = r.fieldLine(), startColumn = r.fieldColumn();
+      const int32_t length = values.number();
+      if (previous && s >= *previous && s < seen.curveEnd)
+        l.warn(startLine, startColumn,
+               "the curve starting at " + std::to_string(s) + " m begins before the previous one ends at " +
+                   std::to_string(seen.curveEnd) + " m: it overlaps, and only its part from " +
+                   std::to_string(seen.curveEnd) + " m on is curved");
+      seen.curveEnd = std::max<int64_t>(seen.curveEnd, int64_t{s} + length);
+      break;
+    }
+    case RecordKind::Mountain:
+    case RecordKind::SpeedBoard:
+    case RecordKind::Signal: readPosition(l, values, spec, seen, false); break;
+    case RecordKind::IndicationBoard:
+      readPosition(l, values, spec, seen, false);
+      checkNonAscii(l, "board text", values.text());
+      break;
+    case RecordKind::Station:
+      for (size_t i = 0; i + 1 < spec.values.size(); ++i) values.number();
+      checkNonAscii(l, "station name", values.text());
+      break;
+    default: break;
+  }
+  values.skipRest();
+  l.recordRead(spec);
+}
+
+// Tests `field` against every record kind of `section`, in the compilers'
+// order, and reads each record it names. Returns whether any did.
+bool lintKeywordField(Linter& l, std::string_view field, GrammarSection section, PositionsSeen& seen) {
+  bool recognised = false;
+  for (const RecordSpec& spec : recordsOf(section)) {
+    if (!recognises(spec, field)) continue;
+    lintRecord(l, spec, seen);
+    recognised = true;
+  }
+  return recognised;
+}
+
+// A keyword field that named no record: says why.
+void lintPassedOver(Linter& l, std::string_view field, GrammarSection section, const std::string& where) {
+  const CommentRule& rule = commentRuleOf(section);
+  if (isCommentField(field))
+    l.warnPassedOver("the field " + quoted(field) + " is read as a keyword field: " + where + " passes over at most " +
+                     numberWord(rule.maxRun) + " comments in a row (fields that hold \"-\")");
+  else
+    l.unrecognised(field, section, "of " + where);
+}
+
+// ----- line description -----
 
 // The [generale] section of the line description. Returns when the section
 // ends (a header) or the file does.
-void lintLineGeneral(Linter& l) {
+void lintLineGeneral(Linter& l, PositionsSeen& seen) {
   FieldReader& r = l.reader();
-  for (;;) {
-    if (r.atEnd()) return;
-    std::string_view field = l.next();
-    if (r.atEnd()) return;
-    for (int i = 0; i < 10; ++i)
-      if (containsExact(field, "-")) field = l.next();
-
-    bool recognised = false;
-    if (containsAnyCase(field, "percorso") && containsAnyCase(field, "lunghezza")) {
-      r.readLong();
-      l.recordRead("lunghezza percorso", 1);
-      recognised = true;
-    }
-    for (const char* word : {"tre", "due", "uno"}) {
-      if (containsExact(field, word) && containsExact(field, "progressiva")) {
-        r.readLong();
-        r.readLong();
-        r.readLong();
-        l.recordRead("progressiva", 3);
-        recognised = true;
-      }
-    }
-    for (const char* word : {"uno", "due", "tre"}) {
-      if (containsExact(field, "sfondo") && containsExact(field, word)) {
-        r.readLong();
-        l.recordRead("sfondo", 1);
-        recognised = true;
-      }
-    }
-    if (containsExact(field, "segnali") && containsExact(field, "ripetizione")) {
-      r.readLong();
-      r.readLong();
-      l.recordRead("ripetizione segnali", 2);
-      recognised = true;
-    }
-    size_t firstNonBlank = field.find_first_not_of(' ');
-    const bool dashed = firstNonBlank != std::string_view::npos && field[firstNonBlank] == '-';
-    if (isSectionHeader(field) && !dashed) return;
+  std::string_view field;
+  while (readKeywordField(r, kGeneralComments, &field)) {
+    const bool recognised = lintKeywordField(l, field, GrammarSection::LineGeneral, seen);
+    if (endsGeneralSection(field)) return;
     if (recognised) continue;
 
     // Why the field was passed over, from the most to the least specific.
     bool caseOnly = false;
-    for (const char* word : {"progressiva", "sfondo", "ripetizione", "segnali"})
-      if (containsAnyCase(field, word) && !containsExact(field, word)) caseOnly = true;
+    for (const RecordSpec& spec : recordsOf(GrammarSection::LineGeneral)) {
+      if (spec.letterCase != LetterCase::Exact) continue;
+      bool allAnyCase = true;
+      for (const char* word : spec.words)
+        if (word != nullptr && !containsAnyCase(field, word)) allAnyCase = false;
+      if (allAnyCase) caseOnly = true;
+    }
     if (caseOnly) {
       l.warnPassedOver("the field " + quoted(field) +
-                 " is not recognised: in [generale] the words \"progressiva\", \"uno\", \"due\", \"tre\", "
-                 "\"sfondo\", \"segnali\" and \"ripetizione\" must be written in lower case");
+                       " is not recognised: in [generale] the words \"progressiva\", \"uno\", \"due\", \"tre\", "
+                       "\"sfondo\", \"segnali\" and \"ripetizione\" must be written in lower case");
       continue;
     }
-    for (const char* word : {"pendenza", "curva", "montagna", "indicatori_v", "cartello"}) {
-      if (containsAnyCase(field, word)) {
-        l.warnPassedOver("the record " + quoted(field) +
-                         " stands in the [generale] section, where it is not read; the section ends at the first "
-                         "header such as \"[curve]\"");
-        caseOnly = true;
-        break;
-      }
+    bool misplaced = false;
+    for (const RecordSpec& spec : recordsOf(GrammarSection::LineRecords))
+      if (recognises(spec, field)) misplaced = true;
+    if (misplaced) {
+      l.warnPassedOver("the record " + quoted(field) +
+                       " stands in the [generale] section, where it is not read; the section ends at the first "
+                       "header such as \"[curve]\"");
+      continue;
     }
-    if (caseOnly) continue;
-    if (containsExact(field, "-"))
-      l.warnPassedOver("the field " + quoted(field) +
-                       " is read as a keyword field: [generale] passes over at most ten comments in a row");
-    else
-      l.unrecognised(field, kGeneralLinePhrases, "of the [generale] section");
+    lintPassedOver(l, field, GrammarSection::LineGeneral, "the [generale] section");
   }
 }
 
-void lintLineRecord(Linter& l, std::string_view field, LineOrder& order) {
-  FieldReader& r = l.reader();
-  bool recognised = false;
-  if (containsAnyCase(field, "pendenza")) {
-    const int32_t p = r.readLong();
-    std::optional<int32_t> previous = order.gradient;
-    l.checkOrder("pendenza", p, order.gradient, order.gradientLine);
-    l.checkProfileCell("pendenza", p, previous);
-    r.readLong();
-    l.recordRead("pendenza", 2);
-    recognised = true;
+void lintAfterGeneral(Linter& l, GrammarSection section, const std::string& where) {
+  PositionsSeen seen;
+  std::string_view field;
+  while (readKeywordField(l.reader(), kRecordComments, &field)) {
+    if (lintKeywordField(l, field, section, seen) || looksLikeSectionHeader(field)) continue;
+    lintPassedOver(l, field, section, where);
   }
-  if (containsAnyCase(field, "curva")) {
-    const int32_t s = r.readLong();
-    const int startLine = r.fieldLine(), startColumn = r.fieldColumn();
-    std::optional<int32_t> previous = order.curve;
-    l.checkOrder("curva", s, order.curve, order.curveLine);
-    const int32_t length = r.readLong();
-    if (previous && s >= *previous && s < order.curveEnd)
-      l.warn(startLine, startColumn,
-             "the curve starting at " + std::to_string(s) + " m begins before the previous one ends at " +
-                 std::to_string(order.curveEnd) + " m: it overlaps, and only its part from " +
-                 std::to_string(order.curveEnd) + " m on is curved");
-    order.curveEnd = std::max<int64_t>(order.curveEnd, int64_t{s} + length);
-    l.recordRead("curva", 2);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "montagna")) {
-    const int32_t start = r.readLong();
-    l.checkOrder("montagna", start, order.mountain, order.mountainLine);
-    r.readLong();
-    r.readLong();
-    l.recordRead("montagna", 3);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "indicatori_v")) {
-    const int32_t p = r.readLong();
-    l.checkOrder("indicatori_vmax", p, order.speedBoard, order.speedBoardLine);
-    for (int i = 0; i < 3; ++i) r.readLong();
-    r.readInt();
-    for (int i = 0; i < 3; ++i) r.readLong();
-    r.readInt();
-    l.recordRead("indicatori_vmax", 9);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "indicat") && containsAnyCase(field, "cartello")) {
-    const int32_t p = r.readLong();
-    l.checkOrder("cartello_indicatore", p, order.board, order.boardLine);
-    std::string_view text = r.readText();
-    checkNonAscii(l, "board text", text);
-    l.recordRead("cartello_indicatore", 2);
-    recognised = true;
-  }
-  if (recognised || isSectionHeader(field)) return;
-  if (containsExact(field, "-"))
-    l.warnPassedOver("the field " + quoted(field) +
-                     " is read as a keyword field: after [generale] at most two comments in a row are passed over");
-  else
-    l.unrecognised(field, kLineRecordPhrases, "of the line description");
-}
-
-// ----- train description -----
-
-struct TrainOrder {
-  std::optional<int32_t> speed, adhesion, signal;
-  int speedLine = 0, adhesionLine = 0, signalLine = 0;
-};
-
-void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
-  FieldReader& r = l.reader();
-  bool recognised = false;
-  auto readValues = [&](int n) {
-    for (int i = 0; i < n; ++i) r.readLong();
-  };
-  if (containsAnyCase(field, "frenata") && containsAnyCase(field, "massa")) {
-    readValues(1);
-    l.recordRead("percentuale massa frenata", 1);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "vetture")) {
-    readValues(1);
-    l.recordRead("numero vetture", 1);
-    recognised = true;
-  }
-  // A profile record: a position, checked for order and for a second
-  // record in its cell, then the value.
-  auto readProfile = [&](const char* name, std::optional<int32_t>& last, int& lastLine) {
-    const int32_t p = r.readLong();
-    std::optional<int32_t> previous = last;
-    l.checkOrder(name, p, last, lastLine);
-    l.checkProfileCell(name, p, previous);
-    r.readLong();
-    l.recordRead(name, 2);
-    recognised = true;
-  };
-  if (containsAnyCase(field, "velocit")) readProfile("velocita", order.speed, order.speedLine);
-  if (containsAnyCase(field, "aderenza")) readProfile("aderenza", order.adhesion, order.adhesionLine);
-  if (containsAnyCase(field, "orologio")) {
-    r.readInt();
-    r.readInt();
-    r.readInt();
-    l.recordRead("orologio", 3);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "sabbia")) {
-    r.readInt();
-    l.recordRead("sabbia", 1);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "segnale")) {
-    const int32_t p = r.readLong();
-    l.checkOrder("segnale", p, order.signal, order.signalLine);
-    readValues(10);
-    l.recordRead("segnale", 11);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "rallentamento")) {
-    readValues(6);
-    l.recordRead("rallentamento", 6);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "abbattimento")) {
-    readValues(2);
-    l.recordRead("abbattimento", 2);
-    recognised = true;
-  }
-  if (containsAnyCase(field, "stazione")) {
-    r.readLong();   // position
-    r.readByte();   // type
-    r.readLong();   // platform length
-    for (int i = 0; i < 3; ++i) r.readByte();
-    r.readInt();
-    r.readInt();
-    r.readByte();
-    for (int i = 0; i < 3; ++i) r.readInt();
-    r.readByte();
-    readValues(3);  // hours, minutes, seconds
-    std::string_view name = r.readText();
-    checkNonAscii(l, "station name", name);
-    l.recordRead("stazione", 17);
-    recognised = true;
-  }
-  if (recognised || isSectionHeader(field)) return;
-  if (containsExact(field, "-"))
-    l.warnPassedOver("the field " + quoted(field) +
-                     " is read as a keyword field: at most two fields with \"-\" in a row are passed over as comments");
-  else
-    l.unrecognised(field, kTrainPhrases, "of the train description");
 }
 
 }  // namespace
 
 LintWarnings lintLineDescription(const std::string& file, std::string_view bytes) {
   Linter l(file, bytes);
-  FieldReader& r = l.reader();
   try {
-    for (;;) {
-      if (r.atEnd()) return l.take();  // the compiler reports fault 102
-      std::string_view field = l.next();
-      if (r.atEnd()) return l.take();
-      if (containsAnyCase(field, "[generale]")) break;
-    }
-    lintLineGeneral(l);
-    LineOrder order;
-    for (;;) {
-      if (r.atEnd()) break;
-      std::string_view field = l.next();
-      if (r.atEnd()) break;
-      if (containsExact(field, "-")) {
-        field = l.next();
-        if (r.atEnd()) break;
-        if (containsExact(field, "-")) {
-          field = l.next();
-          if (r.atEnd()) break;
-        }
-      }
-      lintLineRecord(l, field, order);
-    }
+    if (!seekGeneralSection(l.reader(), false)) return l.take();  // the compiler reports fault 102
+    PositionsSeen seen;
+    lintLineGeneral(l, seen);
+    lintAfterGeneral(l, GrammarSection::LineRecords, "the line description");
   } catch (const RuntimeFailure&) {
     // The compiler reports the failure as fault 25; nothing after it is read.
   }
@@ -473,36 +358,14 @@ LintWarnings lintLineDescription(const std::string& file, std::string_view bytes
 
 LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes) {
   Linter l(file, bytes);
-  FieldReader& r = l.reader();
   try {
-    bool found = false;
-    while (!r.atEnd()) {
-      if (containsAnyCase(l.next(), "[generale]")) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    if (!seekGeneralSection(l.reader(), true)) {
       if (!bytes.empty())
         l.warn(1, 1, "the file holds no field with \"[generale]\": it compiles as an empty train description, "
                      "and none of its records is read");
       return l.take();
     }
-    TrainOrder order;
-    while (!r.atEnd()) {
-      std::string_view field = l.next();
-      if (r.atEnd()) break;
-      bool ended = false;
-      for (int skipped = 0; skipped < 2 && containsExact(field, "-"); ++skipped) {
-        field = l.next();
-        if (r.atEnd()) {
-          ended = true;
-          break;
-        }
-      }
-      if (ended) break;
-      lintTrainRecord(l, field, order);
-    }
+    lintAfterGeneral(l, GrammarSection::Train, "the train description");
   } catch (const RuntimeFailure&) {
     // Reported by the compiler as fault 25.
   }

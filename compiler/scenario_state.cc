@@ -1,5 +1,7 @@
 #include "compiler/scenario_state.h"
 
+#include "compiler/fault_catalogue.h"
+
 void recordFault(ScenarioState& state, int32_t code, bool hasPosition, int32_t position,
                  const std::string& file, FieldMark mark, const std::string& lineText,
                  const std::string& detail) {

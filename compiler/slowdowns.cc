@@ -1,20 +1,7 @@
 #include "compiler/slowdowns.h"
 
 #include "compiler/conversions.h"
-
-namespace {
-
-constexpr int32_t kWarningRefused = 17;
-constexpr int32_t kStartRefused = 18;
-constexpr int32_t kEndRefused = 19;
-constexpr int32_t kRunRefused = 20;
-
-// Slow-downs that start within the first 1500 m get no warning board.
-constexpr int32_t kWarningFrom = 1500;
-// The warning board stands this many metres before the start.
-constexpr int32_t kWarningDistance = 1200;
-
-}  // namespace
+#include "compiler/fault_catalogue.h"
 
 void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l,
                         int32_t f_tt, int32_t f_ta, int32_t d_v) {
@@ -29,18 +16,18 @@ void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t 
   // Decision: a target cell outside the grid counts as occupied, so an end cell past cellCount or before cell 0 is fault 19 (a start before cell 0 is 18) and nothing is written.
   if (hasWarning) {
     if (!isFreeInsideGrid(grid, w)) {
-      faultCode = kWarningRefused;
+      faultCode = kFaultWarningCellTaken;
       return;
     }
   } else {
     f_ta = 0;  // no warning board, so no run in front of it
   }
   if (!isFreeInsideGrid(grid, s)) {
-    faultCode = kStartRefused;
+    faultCode = kFaultSlowdownStartTaken;
     return;
   }
   if (!isFreeInsideGrid(grid, e)) {
-    faultCode = kEndRefused;
+    faultCode = kFaultSlowdownEndTaken;
     return;
   }
 
@@ -69,13 +56,13 @@ void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t 
   const int32_t r = CLng(warningBase);
   if (f_ta == 0) return;
 
-  for (int j = 0; j <= 3; ++j) {
+  for (int j = 0; j < kWarningRunCells; ++j) {
     if (!isFreeInsideGrid(grid, int64_t{r} - j)) {
-      faultCode = kRunRefused;
+      faultCode = kFaultWarningRunTaken;
       return;
     }
   }
-  for (int j = 0; j <= 3; ++j) {
+  for (int j = 0; j < kWarningRunCells; ++j) {
     TrackCell& run = grid.at(int64_t{r} - j);
     run.kind = static_cast<uint8_t>(CellKind::WarningRun);
     run.value1 = static_cast<int16_t>(j + 1);

@@ -8,6 +8,13 @@
 
 #include "compiler/track_grid.h"
 
+// Slow-downs that start within the first kWarningFrom metres get no warning
+// board; the others get one kWarningDistance metres before their start.
+constexpr int32_t kWarningFrom = 1500;
+constexpr int32_t kWarningDistance = 1200;
+// Cells of the warning run in front of the warning board.
+constexpr int kWarningRunCells = 4;
+
 // Places the slow-down that starts at `x` metres, with speed `v` (km/h) over
 // `l` metres:
 //  - end cell CLng((x + l) / 50 + 1): SlowdownEnd, value1 = v, value3 = f_tt;

@@ -1,6 +1,7 @@
 #include "compiler/speed_boards.h"
 
 #include "compiler/conversions.h"
+#include "compiler/fault_catalogue.h"
 #include "compiler/runtime_failure.h"
 
 namespace {
@@ -20,7 +21,7 @@ void memo_indicatori_v_max(TrackGrid& grid, int32_t& faultCode, int32_t posizion
                            int16_t strisced) {
   int32_t m = itemCell(posizione);
   if (!isFreeCell(grid, m)) {
-    faultCode = 21;
+    faultCode = kFaultSpeedBoardCellTaken;
     return;
   }
   // Written in this order: a packing failure leaves what was written so far,

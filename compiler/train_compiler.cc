@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "compiler/conversions.h"
+#include "compiler/description_grammar.h"
+#include "compiler/fault_catalogue.h"
 #include "compiler/field_reader.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/signals.h"
@@ -14,35 +16,8 @@
 
 namespace {
 
-// Metres that a record's position must stay before the grid's last cell.
-constexpr int32_t kRecordMargin = 100;
-constexpr int32_t kStationMargin = 800;
-
-// Fault numbers recorded here; 16 to 20 come from memo_segnale and
-// memo_rallentamento.
-constexpr int32_t kProgressiveNotMultiple = 2;
-constexpr int32_t kAbatementRefused = 7;
-constexpr int32_t kStationNotMultiple = 8;
-constexpr int32_t kPlatformNotMultiple = 9;
-constexpr int32_t kTooManyStations = 10;
-constexpr int32_t kBeyondGrid = 15;
-constexpr int32_t kPlatformTooClose = 22;
-constexpr int32_t kStopCellTooLow = 24;
-
-// Station types with their own platform rule; types from kNoStopType upwards
-// get neither a stop cell nor approach marks.
-constexpr bool isTerminus(uint8_t type) { return type == 5 || type == 6; }
-constexpr bool isPlatformBothSides(uint8_t type) { return type == 7 || type == 8; }
-constexpr uint8_t kNoStopType = 25;
-
 // Approach marks before a station's stop cell are 81 (nearest) to 84.
 constexpr int kStationMarkBase = 80;
-// A platform must start at least this many metres after the previous one ends.
-constexpr int64_t kPlatformSpacing = 350;
-// Longest station name, in Windows-1252 bytes: the 16-bit name length of
-// the scenario data file.
-constexpr size_t kMaxNameBytes = 65535;
-
 // Decision: a 32-bit result that overflows (platform ends, station time) is a runtime failure, as CLng out of range is.
 int32_t checkedLong(int64_t value, const char* what) {
   if (value < INT32_MIN || value > INT32_MAX)
@@ -74,68 +49,58 @@ class TrainFileCompiler {
 
   // Skips every field up to the first one that contains "[generale]". A file
   // without one (an empty file too) compiles as a file without records.
-  void seekGeneral() {
-    while (!reader_.atEnd()) {
-      if (containsAnyCase(reader_.readText(), "[generale]")) return;
-    }
-  }
+  void seekGeneral() { seekGeneralSection(reader_, true); }
 
   Outcome readRecords() {
-    while (!reader_.atEnd()) {
-      std::string_view field = reader_.readText();
-      // The field during whose reading the end is met is never examined.
-      if (reader_.atEnd()) return Outcome::Continue;
-      // A field holding "-" is a comment; at most two in a row are passed
-      // over, and the third is examined whatever it holds.
-      for (int skipped = 0; skipped < 2 && containsExact(field, "-"); ++skipped) {
-        field = reader_.readText();
-        if (reader_.atEnd()) return Outcome::Continue;
-      }
+    std::string_view field;
+    while (readKeywordField(reader_, kRecordComments, &field)) {
       const Outcome outcome = compileField(field);
       if (outcome != Outcome::Continue) return outcome;
     }
     return Outcome::Continue;
   }
 
-  // Every test runs on the same field, in this order, each reading its own
-  // values from the fields that follow.
+  // Every record kind whose keyword the field holds, in the grammar's order,
+  // each reading its own values from the fields that follow.
   Outcome compileField(std::string_view field) {
+    for (const RecordSpec& spec : recordsOf(GrammarSection::Train)) {
+      if (!recognises(spec, field)) continue;
+      RecordValues values(reader_, spec);
+      const Outcome outcome = compileRecord(spec.kind, values);
+      if (outcome != Outcome::Continue) return outcome;
+    }
+    return Outcome::Continue;
+  }
+
+  Outcome compileRecord(RecordKind kind, RecordValues& values) {
     ScenarioEntry& routeEntry = state_.record.entries[kRouteEntry];
     ScenarioEntry& trainEntry = state_.record.entries[kTrainNameEntry];
-    if (containsAnyCase(field, "frenata") && containsAnyCase(field, "massa"))
-      routeEntry.startPosition = reader_.readLong();
-    if (containsAnyCase(field, "vetture")) routeEntry.position = reader_.readLong();
-    if (containsAnyCase(field, "velocit")) {
-      if (Outcome outcome = compileSpeedLimit(); outcome != Outcome::Continue) return outcome;
+    switch (kind) {
+      case RecordKind::BrakedMass: routeEntry.startPosition = values.number(); break;
+      case RecordKind::Cars: routeEntry.position = values.number(); break;
+      case RecordKind::SpeedLimit: return compileSpeedLimit(values);
+      case RecordKind::Adhesion: return compileAdhesion(values);
+      case RecordKind::Clock:
+        trainEntry.setting3 = static_cast<int16_t>(values.number());  // hours
+        trainEntry.setting4 = static_cast<int16_t>(values.number());  // minutes
+        trainEntry.setting5 = static_cast<int16_t>(values.number());  // seconds
+        break;
+      case RecordKind::Sand: trainEntry.setting1 = static_cast<int16_t>(values.number()); break;
+      case RecordKind::Signal: return compileSignal(values);
+      case RecordKind::Slowdown: return compileSlowdown(values);
+      case RecordKind::Abatement: return compileAbatement(values);
+      case RecordKind::Station: return compileStation(values);
+      default: break;
     }
-    if (containsAnyCase(field, "aderenza")) {
-      if (Outcome outcome = compileAdhesion(); outcome != Outcome::Continue) return outcome;
-    }
-    if (containsAnyCase(field, "orologio")) {
-      trainEntry.setting3 = reader_.readInt();  // hours
-      trainEntry.setting4 = reader_.readInt();  // minutes
-      trainEntry.setting5 = reader_.readInt();  // seconds
-    }
-    if (containsAnyCase(field, "sabbia")) trainEntry.setting1 = reader_.readInt();
-    if (containsAnyCase(field, "segnale")) {
-      if (Outcome outcome = compileSignal(); outcome != Outcome::Continue) return outcome;
-    }
-    if (containsAnyCase(field, "rallentamento")) {
-      if (Outcome outcome = compileSlowdown(); outcome != Outcome::Continue) return outcome;
-    }
-    if (containsAnyCase(field, "abbattimento")) {
-      if (Outcome outcome = compileAbatement(); outcome != Outcome::Continue) return outcome;
-    }
-    if (containsAnyCase(field, "stazione")) return compileStation();
     return Outcome::Continue;
   }
 
   // A speed record fills the cells from the fill index up to the cell before
   // its own with the speed in force, then puts its own speed in force.
-  Outcome compileSpeedLimit() {
-    const int32_t p = reader_.readLong();
+  Outcome compileSpeedLimit(RecordValues& values) {
+    const int32_t p = values.number();
     const FieldMark mark = markOf(reader_);
-    const int32_t speed = reader_.readLong();
+    const int32_t speed = values.number();
     if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
     const int32_t n = profileCell(p);
     if (n > 0) {
@@ -149,10 +114,10 @@ class TrainFileCompiler {
     return Outcome::Continue;
   }
 
-  Outcome compileAdhesion() {
-    const int32_t p = reader_.readLong();
+  Outcome compileAdhesion(RecordValues& values) {
+    const int32_t p = values.number();
     const FieldMark mark = markOf(reader_);
-    const int32_t value = reader_.readLong();
+    const int32_t value = values.number();
     if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
     const int32_t n = profileCell(p);
     if (n > 0) {
@@ -167,33 +132,33 @@ class TrainFileCompiler {
     return Outcome::Continue;
   }
 
-  Outcome compileSignal() {
-    const int32_t posizione = reader_.readLong();
+  Outcome compileSignal(RecordValues& values) {
+    const int32_t posizione = values.number();
     const FieldMark mark = markOf(reader_);
-    const int32_t sx = reader_.readLong();
-    const int32_t s1 = reader_.readLong();
-    const int32_t s2 = reader_.readLong();
-    const int32_t s3 = reader_.readLong();
-    const int32_t rapp = reader_.readLong();
-    const int32_t dx = reader_.readLong();
-    const int32_t d1 = reader_.readLong();
-    const int32_t d2 = reader_.readLong();
-    const int32_t d3 = reader_.readLong();
-    int32_t tempo = reader_.readLong();
+    const int32_t sx = values.number();
+    const int32_t s1 = values.number();
+    const int32_t s2 = values.number();
+    const int32_t s3 = values.number();
+    const int32_t rapp = values.number();
+    const int32_t dx = values.number();
+    const int32_t d1 = values.number();
+    const int32_t d2 = values.number();
+    const int32_t d3 = values.number();
+    int32_t tempo = values.number();
     if (!passesBoundCheck(posizione, kRecordMargin, grid_.cellCount)) return stop(posizione, mark);
     const int32_t before = state_.faultCode;
     memo_segnale(grid_, state_.faultCode, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo);
     return endAfterPlacement(before, posizione, mark);
   }
 
-  Outcome compileSlowdown() {
-    const int32_t x = reader_.readLong();
+  Outcome compileSlowdown(RecordValues& values) {
+    const int32_t x = values.number();
     const FieldMark mark = markOf(reader_);
-    const int32_t v = reader_.readLong();
-    const int32_t l = reader_.readLong();
-    const int32_t f_tt = reader_.readLong();
-    const int32_t f_ta = reader_.readLong();
-    const int32_t d_v = reader_.readLong();
+    const int32_t v = values.number();
+    const int32_t l = values.number();
+    const int32_t f_tt = values.number();
+    const int32_t f_ta = values.number();
+    const int32_t d_v = values.number();
     if (!passesBoundCheck(x, kRecordMargin, grid_.cellCount)) return stop(x, mark);
     const int32_t before = state_.faultCode;
     memo_rallentamento(grid_, state_.faultCode, x, v, l, f_tt, f_ta, d_v);
@@ -212,14 +177,14 @@ class TrainFileCompiler {
   }
 
   // Abatement points use the profile rule CLng(p / 50), not the item rule.
-  Outcome compileAbatement() {
-    const int32_t p = reader_.readLong();
+  Outcome compileAbatement(RecordValues& values) {
+    const int32_t p = values.number();
     const FieldMark mark = markOf(reader_);
-    const int32_t w = reader_.readLong();
+    const int32_t w = values.number();
     if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
     const int32_t q = profileCell(p);
     // Decision: a target cell outside the grid counts as occupied, so an abatement point before cell 0 is fault 7.
-    if (!isFreeInsideGrid(grid_, q)) return abort(kAbatementRefused, true, p, mark);
+    if (!isFreeInsideGrid(grid_, q)) return abort(kFaultAbatementCellTaken, true, p, mark);
     TrackCell& cell = grid_.at(q);
     if (w < 1) {
       cell.kind = static_cast<uint8_t>(CellKind::LimitPointZero);
@@ -230,35 +195,35 @@ class TrainFileCompiler {
     return Outcome::Continue;
   }
 
-  Outcome compileStation() {
+  Outcome compileStation(RecordValues& values) {
     assert(stationIndex_ >= 1 && stationIndex_ <= kFirstBoardEntry);
     ScenarioEntry& e = state_.record.entries[static_cast<size_t>(stationIndex_)];
 
-    e.position = reader_.readLong();
+    e.position = values.number();
     const FieldMark mark = markOf(reader_);
     if (!passesBoundCheck(e.position, kStationMargin, grid_.cellCount)) return stop(e.position, mark);
-    if (e.position % 50 != 0) return abort(kStationNotMultiple, true, e.position, mark);
+    if (e.position % 50 != 0) return abort(kFaultStationNotMultiple, true, e.position, mark);
 
-    e.stationType = reader_.readByte();
-    const int32_t length = reader_.readLong();  // platform length, metres; not stored
-    if (length % 100 != 0) return abort(kPlatformNotMultiple, true, e.position, markOf(reader_));
+    e.stationType = static_cast<uint8_t>(values.number());
+    const int32_t length = values.number();  // platform length, metres; not stored
+    if (length % 100 != 0) return abort(kFaultPlatformNotMultiple, true, e.position, markOf(reader_));
 
-    e.flag1 = reader_.readByte();
-    e.flag2 = reader_.readByte();
-    e.flag3 = reader_.readByte();
-    e.setting1 = reader_.readInt();
-    e.setting2 = reader_.readInt();
-    e.setting6 = reader_.readByte();
-    e.setting3 = reader_.readInt();
-    e.setting4 = reader_.readInt();
-    e.setting5 = reader_.readInt();
-    e.stopValue = reader_.readByte();
-    const int64_t hours = reader_.readLong();
-    const int64_t minutes = reader_.readLong();
-    const int64_t seconds = reader_.readLong();
+    e.flag1 = static_cast<uint8_t>(values.number());
+    e.flag2 = static_cast<uint8_t>(values.number());
+    e.flag3 = static_cast<uint8_t>(values.number());
+    e.setting1 = static_cast<int16_t>(values.number());
+    e.setting2 = static_cast<int16_t>(values.number());
+    e.setting6 = static_cast<uint8_t>(values.number());
+    e.setting3 = static_cast<int16_t>(values.number());
+    e.setting4 = static_cast<int16_t>(values.number());
+    e.setting5 = static_cast<int16_t>(values.number());
+    e.stopValue = static_cast<uint8_t>(values.number());
+    const int64_t hours = values.number();
+    const int64_t minutes = values.number();
+    const int64_t seconds = values.number();
     // The scenario data file gives a name a 16-bit length: a longer one
     // would be cut there without a word. Refused like a board text (fault 25).
-    const std::string_view name = reader_.readText();
+    const std::string_view name = values.text();
     if (name.size() > kMaxNameBytes)
       throw RuntimeFailure("a station name is longer than 65535 characters", reader_.fieldLine(),
                            reader_.fieldColumn(), std::string(reader_.lineText(reader_.fieldLine())));
@@ -267,11 +232,11 @@ class TrainFileCompiler {
 
     const uint8_t type = e.stationType;
     const int64_t p = e.position;
-    if (isTerminus(type)) {
+    if (isTerminusType(type)) {
       e.startPosition = checkedLong(p - length, "the platform start");
       e.endPosition = checkedLong(p + 150, "the platform end");
       e.flag3 = 0;
-    } else if (isPlatformBothSides(type)) {
+    } else if (isPlatformBothSidesType(type)) {
       e.startPosition = checkedLong(p - length, "the platform start");
       e.endPosition = checkedLong(p + length, "the platform end");
       e.flag3 = 0;
@@ -292,14 +257,14 @@ class TrainFileCompiler {
       const double endCell = static_cast<double>(e.endPosition) / 50;
       // Decision: a stop cell beyond cellCount stops the reading with fault 15 at the station's position, before any mark is written.
       if (endCell - 1 > 1 && CLng(endCell - 1) > grid_.cellCount) return stop(e.position, mark);
-      if (!isTerminus(type)) {
+      if (!isTerminusType(type)) {
         for (int n = 1; n <= 4; ++n) {
           // Marks land in cells 2 and up only, so they never reach below the grid.
           if (endCell - n - 1 > 1)
             grid_.at(CLng(endCell - n - 1)).approachMark = lowBits8(kStationMarkBase + n);
         }
       }
-      if (endCell - 1 <= 1) return abort(kStopCellTooLow, false, 0, mark);
+      if (endCell - 1 <= 1) return abort(kFaultStopCellTooLow, false, 0, mark);
       TrackCell& stopCell = grid_.at(CLng(endCell - 1));
       stopCell.kind = static_cast<uint8_t>(CellKind::StationStop);
       stopCell.value1 = lowBits16(stationIndex_);
@@ -308,12 +273,12 @@ class TrainFileCompiler {
     if (stationIndex_ > 1) {
       const ScenarioEntry& previous = state_.record.entries[static_cast<size_t>(stationIndex_ - 1)];
       if (int64_t{e.startPosition} - kPlatformSpacing < previous.endPosition)
-        return abort(kPlatformTooClose, true, e.position, mark);
+        return abort(kFaultPlatformTooClose, true, e.position, mark);
     }
 
     ++stationIndex_;
     // The next station would overwrite an indication board's text.
-    if (stationIndex_ >= stationLimit_) return abort(kTooManyStations, false, 0, mark);
+    if (stationIndex_ >= stationLimit_) return abort(kFaultEntriesFull, false, 0, mark);
     return Outcome::Continue;
   }
 
@@ -333,7 +298,7 @@ class TrainFileCompiler {
     for (int entry = kProgressiveTre; entry <= kProgressiveUno; ++entry) {
       const ScenarioEntry& progressive = state_.record.entries[entry];
       if (progressive.startPosition % 50 != 0 || progressive.endPosition % 50 != 0) {
-        recordFault(state_, kProgressiveNotMultiple, false, 0, "", FieldMark{}, "",
+        recordFault(state_, kFaultProgressiveNotMultiple, false, 0, "", FieldMark{}, "",
                     "entry " + std::to_string(entry) + ": start " +
                         std::to_string(progressive.startPosition) + " m, offset " +
                         std::to_string(progressive.endPosition) + " m");
@@ -346,7 +311,7 @@ class TrainFileCompiler {
   static uint8_t speedCode(int32_t kmh) { return CByte(static_cast<double>(kmh) / 5); }
 
   Outcome stop(int32_t position, FieldMark mark) {
-    fault(kBeyondGrid, true, position, mark, "");
+    fault(kFaultBeyondGrid, true, position, mark, "");
     return Outcome::Stop;
   }
 

@@ -5,12 +5,11 @@
 #include <string_view>
 
 #include "compiler/conversions.h"
+#include "compiler/fault_catalogue.h"
 #include "compiler/windows1252.h"
 
 namespace {
 
-constexpr int32_t kHeaderFault = 1250;  // a stamp place is already taken
-constexpr int32_t kCodeFault = 1251;    // a code place is already taken
 constexpr size_t kSummedCharacters = 25;
 constexpr int kHeaderCell = 1;
 
@@ -73,14 +72,14 @@ int32_t codice_gara_st(const ScenarioRecord& record, std::string& codeText) {
 int32_t runHeaderStep(ScenarioState& state, std::string& codeText) {
   ScenarioEntry& header = state.record.entries.at(kRouteNameEntry);
   // A grid without cell 1 has no place for the stamps: check 1250 fails rather than touch a missing cell.
-  if (!state.grid.contains(kHeaderCell)) return kHeaderFault;
+  if (!state.grid.contains(kHeaderCell)) return kFaultHeaderStamp;
   TrackCell& cell = state.grid.at(kHeaderCell);
 
-  if (header.setting1 != 0 || cell.value1 != 0) return kHeaderFault;
+  if (header.setting1 != 0 || cell.value1 != 0) return kFaultHeaderStamp;
   header.setting1 = headerStamp;
   cell.value1 = gridStamp;
 
-  if (header.timeSeconds != 0 || cell.value2 != 0) return kCodeFault;
+  if (header.timeSeconds != 0 || cell.value2 != 0) return kFaultHeaderCode;
   header.timeSeconds = codice_gara_st(state.record, codeText);
   cell.value2 = lowBits16(codice_gara_og(state.record, codeText));
   return 0;

@@ -5,23 +5,12 @@
 #include <string>
 
 #include "compiler/conversions.h"
+#include "compiler/fault_catalogue.h"
 #include "compiler/track_grid.h"
 
 namespace {
 
-constexpr int32_t kWalkSpeedLimit = 110;     // km/h; slower slow-downs get walk points
-constexpr int32_t kWalkInterval = 8;         // cells between two walk points
-constexpr int64_t kLookbackReach = 20;       // cells looked back from a warning board
 constexpr int64_t kLowestLookedSignal = 3;   // a signal needs two cells before it above cell 0
-constexpr int64_t kSearchReach = 12;         // cells searched after a slow-down's end
-
-// A protection window before a slow-down start: its candidates are the cells
-// `nearest` to `farthest` back from the start, tried nearest first.
-struct ProtectionWindow {
-  int64_t nearest;
-  int64_t farthest;
-};
-constexpr ProtectionWindow kWindows[] = {{5, 7}, {11, 13}, {18, 20}};
 
 constexpr uint8_t code(CellKind kind) { return static_cast<uint8_t>(kind); }
 
@@ -76,7 +65,7 @@ void protectSignalsBeforeWarning(ScenarioState& state, int64_t i) {
     } else if (hasKind(grid, d - 2, CellKind::LimitPoint)) {
       lowerPoint(grid, d - 2);
     } else {
-      recordPassFault(state, 11, d, "signal " + describeCell(d) + "; warning board " + describeCell(i));
+      recordPassFault(state, kFaultSignalUnprotected, d, "signal " + describeCell(d) + "; warning board " + describeCell(i));
     }
   }
 }
@@ -95,7 +84,7 @@ void protectWindowsBeforeStart(ScenarioState& state, int64_t i) {
       }
     }
     if (!placed)
-      recordPassFault(state, 12, i,
+      recordPassFault(state, kFaultWindowTaken, i,
                       "slow-down start " + describeCell(i) + "; window " + std::to_string(window.nearest) + " to " +
                           std::to_string(window.farthest) + " cells back");
   }
@@ -125,7 +114,7 @@ std::optional<int64_t> walkSlowdown(ScenarioState& state, int64_t i) {
       } else {
         // stepCount stays at 8 and only grows from here, so this slow-down
         // gets no further walk point.
-        recordPassFault(state, 13, k, "walk " + describeCell(k) + "; slow-down start " + describeCell(i));
+        recordPassFault(state, kFaultWalkTaken, k, "walk " + describeCell(k) + "; slow-down start " + describeCell(i));
       }
     }
     if (hasKind(grid, k, CellKind::SlowdownEnd)) return k;
@@ -160,7 +149,7 @@ void protectSignalAfterEnd(ScenarioState& state, int64_t t) {
   } else if (isFree(grid, signalBefore - 1)) {
     placePoint(grid, signalBefore - 1);
   } else {
-    recordPassFault(state, 13, t,
+    recordPassFault(state, kFaultWalkTaken, t,
                     "slow-down end " + describeCell(t) + "; signal " + describeCell(signalBefore + 1));
   }
 }

@@ -9,6 +9,19 @@
 // Speed in km/h that a protection point (a LimitPoint cell) imposes.
 constexpr int32_t protectionSpeed = 180;
 
+constexpr int32_t kWalkSpeedLimit = 110;  // km/h; slower slow-downs get walk points
+constexpr int32_t kWalkInterval = 8;      // cells between two walk points
+constexpr int64_t kLookbackReach = 20;    // cells looked back from a warning board
+constexpr int64_t kSearchReach = 12;      // cells searched after a slow-down's end
+
+// A protection window before a slow-down start: its candidates are the cells
+// `nearest` to `farthest` back from the start, tried nearest first.
+struct ProtectionWindow {
+  int64_t nearest;
+  int64_t farthest;
+};
+constexpr ProtectionWindow kWindows[] = {{5, 7}, {11, 13}, {18, 20}};
+
 // The smaller of two values; `x` when they are equal.
 int32_t minimo(int32_t x, int32_t y);
 

@@ -53,18 +53,24 @@ TEST(ReportDiagnosticsTest, FaultsInTheFormCompilersUse) {
                               "the platform length is not a multiple of 100 m", 12800)}),
             "R_T-.txt:38: fault 9: the platform length is not a multiple of 100 m (position 12800 m)\n"
             "    stazione,   12800, 24,  450,  0, 0, 0,  0,0,0,  2,1,1,    0,  15, 44, 30, Torricola\n"
-            "                                ^\n");
-  // A fault whose rule is not in its message gets a note.
+            "                                ^\n"
+            "    note: a station's third value is its platform length in metres, a multiple of 100\n"
+            "    fix: round the platform length to a multiple of 100\n");
+  // Every fault gets the rule behind it and how to put it right.
   EXPECT_EQ(report({fileFault(103, "R_linea.txt", 13, 1, "curvad,  2350,  50", "a curve without a class digit")}),
             "R_linea.txt:13: fault 103: a curve without a class digit\n"
             "    curvad,  2350,  50\n"
             "    ^\n"
             "    note: a curve keyword is \"curva\", then s (left) or d (right), then its class 1 to 6, as in "
-            "\"curvad3\"\n");
+            "\"curvad3\"\n"
+            "    fix: write the curve's class after its side, or end the curve before 1000000 m\n");
   // Faults without a place in a file.
   Diagnostic missing = fileFault(101, "X_linea.txt", 0, 0, "", "the line description file does not exist");
   Diagnostic progressive = fileFault(2, "", 0, 0, "", "a progressive is not a multiple of 50 m");
-  EXPECT_EQ(report({missing}), "X_linea.txt: fault 101: the line description file does not exist\n");
+  EXPECT_EQ(report({missing}).rfind("X_linea.txt: fault 101: the line description file does not exist\n"
+                                    "    note: the line description is read from the path given with --line",
+                                    0),
+            0u);
   EXPECT_EQ(report({progressive}).rfind("scengen: fault 2: a progressive is not a multiple of 50 m\n"
                                         "    note: the progressives are",
                                         0),
@@ -77,10 +83,15 @@ TEST(ReportDiagnosticsTest, EveryPlacementFaultIsReportedAndTheLastOneIsNamed) {
   EXPECT_EQ(text,
             "placement pass: cell 101, metre 5050: fault 12: window occupied (start cell 101)\n"
             "    note: the placement pass records cell x 50 as the position: an item in cell 101 stands at metre "
-            "5000; protection points need free cells in front of signals and slow-downs\n"
+            "5000; a slow-down's start gets a protection point in each window of 5 to 7, 11 to 13 and 18 to 20 "
+            "cells before it (250 to 1000 m)\n"
+            "    fix: free a cell in each window, or move the slow-down\n"
             "placement pass: cell 118, metre 5900: fault 13: no free cell for a walk point\n"
             "    note: the placement pass records cell x 50 as the position: an item in cell 118 stands at metre "
-            "5850; protection points need free cells in front of signals and slow-downs\n"
+            "5850; a slow-down below 110 km/h gets a protection point every 8 cells (400 m) from its start to its "
+            "end, and the first signal up to 12 cells after its end one in the cell before it (or the one before "
+            "that)\n"
+            "    fix: free the cells along the slow-down and before the signal after it\n"
             "scengen: 2 faults recorded; faultCode and faultPosition keep the last one, fault 13 at 5900 m\n");
 }
 

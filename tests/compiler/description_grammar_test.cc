@@ -1,0 +1,183 @@
+#include "compiler/description_grammar.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "compiler/runtime_failure.h"
+
+namespace {
+
+std::vector<RecordKind> kindsRecognised(GrammarSection section, std::string_view field) {
+  std::vector<RecordKind> kinds;
+  for (const RecordSpec& spec : recordsOf(section))
+    if (recognises(spec, field)) kinds.push_back(spec.kind);
+  return kinds;
+}
+
+}  // namespace
+
+TEST(DescriptionGrammarTest, EveryKindHasOneSpecInItsSection) {
+  std::set<RecordKind> seen;
+  size_t total = 0;
+  for (GrammarSection section : {GrammarSection::LineGeneral, GrammarSection::LineRecords, GrammarSection::Train}) {
+    for (const RecordSpec& spec : recordsOf(section)) {
+      EXPECT_EQ(spec.section, section) << spec.keyword;
+      EXPECT_TRUE(seen.insert(spec.kind).second) << spec.keyword;
+      EXPECT_EQ(&recordSpec(spec.kind), &spec) << spec.keyword;
+      ++total;
+    }
+  }
+  EXPECT_EQ(total, static_cast<size_t>(RecordKind::Station) + 1);
+}
+
+// The order of the tests decides which record reads the values first when a
+// field holds two keywords.
+TEST(DescriptionGrammarTest, RecognitionFollowsTheCompilersCaseRulesAndOrder) {
+  using K = RecordKind;
+  struct Case {
+    GrammarSection section;
+    std::string field;
+    std::vector<RecordKind> kinds;
+  };
+  const Case cases[] = {
+      {GrammarSection::LineGeneral, "lunghezza percorso", {K::RouteLength}},
+      {GrammarSection::LineGeneral, "LUNGHEZZA PERCORSO", {K::RouteLength}},
+      {GrammarSection::LineGeneral, "Progressiva chilometrica uno", {}},
+      {GrammarSection::LineGeneral, "progressiva chilometrica UNO", {}},
+      {GrammarSection::LineGeneral, "progressiva uno tre", {K::ProgressiveTre, K::ProgressiveUno}},
+      {GrammarSection::LineGeneral, "sfondo due tre", {K::BackgroundDue, K::BackgroundTre}},
+      {GrammarSection::LineGeneral, "Ripetizione segnali 4 codici", {}},
+      {GrammarSection::LineRecords, "CURVAD2", {K::Curve}},
+      {GrammarSection::LineRecords, "pendenza montagna", {K::Gradient, K::Mountain}},
+      {GrammarSection::LineRecords, "Indicatori_Vmax", {K::SpeedBoard}},
+      {GrammarSection::LineRecords, "cartello", {}},
+      {GrammarSection::LineRecords, "[curve]", {}},
+      {GrammarSection::Train, "massa", {}},
+      {GrammarSection::Train, "frenata massa", {K::BrakedMass}},
+      {GrammarSection::Train, "velocit\xe0", {K::SpeedLimit}},  // the accented form, in Windows-1252
+      {GrammarSection::Train, "segnale stazione", {K::Signal, K::Station}},
+      {GrammarSection::Train, "SABBIA", {K::Sand}},
+      {GrammarSection::Train, "[vel_limite]", {}},
+      {GrammarSection::Train, "[rallentamenti]", {}},
+      {GrammarSection::Train, "[segnali]", {}},
+      {GrammarSection::Train, "[stazioni]", {}},
+      {GrammarSection::Train, "[aderenze]", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(kindsRecognised(c.section, c.field), c.kinds) << c.field;
+}
+
+TEST(DescriptionGrammarTest, KeywordFieldValues) {
+  struct Case {
+    std::string field;
+    int curveClass;
+    bool left;
+    int32_t codes;
+  };
+  const Case cases[] = {
+      {"curvad3", 3, false, 0},
+      {"curvas1", 1, true, 0},
+      {"CURVAS6", 6, true, 0},
+      {"curvad", 0, false, 0},
+      {"curva 2 1", 1, false, 0},  // digits are looked for in the order 1 to 6
+      {"curvad7", 0, false, 0},
+      {"ripetizione segnali 4 codici", 4, true, 4},
+      {"ripetizione segnali 94", 4, true, 4},  // "4" is looked for before "9"
+      {"ripetizione segnali 9", 0, true, 9},
+      {"ripetizione segnali", 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(curveClassOf(c.field), c.curveClass) << c.field;
+    EXPECT_EQ(curveTurnsLeft(c.field), c.left) << c.field;
+    EXPECT_EQ(repetitionCodesOf(c.field), c.codes) << c.field;
+  }
+}
+
+TEST(DescriptionGrammarTest, SectionEndsAndHeaders) {
+  EXPECT_TRUE(endsGeneralSection("[curve]"));
+  EXPECT_TRUE(endsGeneralSection("x ] y ["));
+  EXPECT_FALSE(endsGeneralSection("  - [curve]"));
+  EXPECT_TRUE(endsGeneralSection("\t- [curve]"));  // only spaces are removed before the dash test
+  EXPECT_FALSE(endsGeneralSection("[curve"));
+  EXPECT_TRUE(isGeneralHeader("[GENERALE]"));
+  EXPECT_FALSE(isGeneralHeader("generale"));
+}
+
+TEST(DescriptionGrammarTest, CommentRunsAndTheEndOfTheFile) {
+  struct Case {
+    std::string text;
+    CommentRule rule;
+    std::vector<std::string> fields;  // the keyword fields examined, in order
+  };
+  const Case cases[] = {
+      // Two comments are passed over, the third is examined.
+      {"-\r\n-\r\n- a\r\nb\r\n[fine]\r\n", kRecordComments, {"- a", "b"}},
+      {"-\r\n-\r\n-\r\n-\r\nb\r\n[fine]\r\n", kGeneralComments, {"b"}},
+      // The field during whose reading the end is met is never examined.
+      {"a\r\nb", kRecordComments, {"a"}},
+      {"a\r\n-\r\nb", kRecordComments, {"a"}},
+      {"", kRecordComments, {}},
+  };
+  for (const Case& c : cases) {
+    FieldReader reader(c.text);
+    std::vector<std::string> fields;
+    std::string_view field;
+    while (readKeywordField(reader, c.rule, &field)) fields.emplace_back(field);
+    EXPECT_EQ(fields, c.fields) << c.text;
+  }
+  // In [generale] a comment run is read without looking for the end: a
+  // file that ends inside it cannot be read.
+  FieldReader reader("-\r\n-");
+  std::string_view field;
+  EXPECT_THROW(readKeywordField(reader, kGeneralComments, &field), RuntimeFailure);
+}
+
+TEST(DescriptionGrammarTest, SeekingGeneralInTheLastField) {
+  FieldReader line("x\r\n[generale]");
+  EXPECT_FALSE(seekGeneralSection(line, false));
+  FieldReader train("x\r\n[generale]");
+  EXPECT_TRUE(seekGeneralSection(train, true));
+  FieldReader empty("");
+  EXPECT_FALSE(seekGeneralSection(empty, true));
+}
+
+// Every sample line of the manual is recognised by its own record and holds
+// exactly the values its record reads, each fitting its width.
+TEST(DescriptionGrammarTest, EverySampleLineReadsWhole) {
+  for (GrammarSection section : {GrammarSection::LineGeneral, GrammarSection::LineRecords, GrammarSection::Train}) {
+    for (const RecordSpec& spec : recordsOf(section)) {
+      const std::string text = std::string(spec.sample) + "\r\nnext\r\n";
+      FieldReader reader(text);
+      const std::string_view keyword = reader.readText();
+      EXPECT_EQ(kindsRecognised(section, keyword), std::vector<RecordKind>{spec.kind}) << spec.sample;
+      RecordValues values(reader, spec);
+      ASSERT_NO_THROW(values.skipRest()) << spec.sample;
+      EXPECT_EQ(reader.readText(), "next") << spec.sample;
+    }
+  }
+}
+
+TEST(DescriptionGrammarTest, ValuesAreReadWithTheirWidths) {
+  const RecordSpec& clock = recordSpec(RecordKind::Clock);
+  {
+    FieldReader reader("18 23 30\r\n");
+    RecordValues values(reader, clock);
+    EXPECT_EQ(values.number(), 18);
+    EXPECT_EQ(values.number(), 23);
+    EXPECT_EQ(values.number(), 30);
+    EXPECT_TRUE(values.complete());
+  }
+  {
+    FieldReader reader("40000, 0, 0\r\n");  // hours are 16 bits
+    RecordValues values(reader, clock);
+    EXPECT_THROW(values.number(), RuntimeFailure);
+  }
+  {
+    FieldReader reader("0, 256, 500\r\n");  // a station's type is 8 bits
+    RecordValues values(reader, recordSpec(RecordKind::Station));
+    EXPECT_EQ(values.number(), 0);
+    EXPECT_THROW(values.number(), RuntimeFailure);
+  }
+}
