@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/disk_description.h"
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
+#include "compiler/description_grammar.h"
 #include "output/binary_readers.h"
 #include "output/track_data_format.h"
 
@@ -173,25 +176,123 @@ std::string entryRole(const ScenarioEntry& e, size_t index) {
   return "station";
 }
 
+const char* stationTypeWords(uint8_t type) {
+  if (isTerminusType(type)) return "terminus, with a stop cell";
+  if (isPlatformBothSidesType(type)) return "platform on both sides, with a stop cell";
+  if (type >= kNoStopType) return "no stop cell: passed";
+  return "with a stop cell";
+}
+
+// The fields of an entry that its role gives no name, when they hold
+// something: a hand-made or damaged file may use them.
+std::string unnamedFields(const ScenarioEntry& e, std::initializer_list<const char*> named) {
+  auto isNamed = [&](const char* field) {
+    for (const char* n : named)
+      if (std::string_view(n) == field) return true;
+    return false;
+  };
+  const std::pair<const char*, int64_t> fields[] = {
+      {"stationType", e.stationType}, {"startPosition", e.startPosition}, {"endPosition", e.endPosition},
+      {"position", e.position},       {"flag1", e.flag1},                 {"setting1", e.setting1},
+      {"setting2", e.setting2},       {"setting3", e.setting3},           {"setting4", e.setting4},
+      {"setting5", e.setting5},       {"setting6", e.setting6},           {"stopValue", e.stopValue},
+      {"flag3", e.flag3},             {"flag2", e.flag2},                 {"timeSeconds", e.timeSeconds}};
+  std::string out;
+  for (const auto& [field, value] : fields)
+    if (value != 0 && !isNamed(field)) out += std::string("  ") + field + " " + num(value);
+  return out.empty() ? "" : "    other fields:" + out + "\n";
+}
+
+// One entry in words: the values named for what its index holds.
+void describeEntry(const ScenarioEntry& e, size_t index, std::ostream& out) {
+  out << "entry " << index << ": " << entryRole(e, index);
+  if (index >= static_cast<size_t>(kProgressiveTre) && index <= static_cast<size_t>(kProgressiveUno)) {
+    out << "\n    start " << progressiveStart(e) << " m, offset " << progressiveOffset(e) << " m, flag "
+        << progressiveFlag(e) << "\n"
+        << unnamedFields(e, {"startPosition", "endPosition", "position"});
+    return;
+  }
+  ScenarioRecord one;  // the accessors address a record: put the entry where its index says
+  one.entries[index] = e;
+  switch (index) {
+    case kRouteEntry:
+      out << "\n    route length " << routeLengthOf(one) << " m, braked mass " << brakedMassPercent(one)
+          << " %, cars " << carCount(one) << "\n"
+          << unnamedFields(e, {"startPosition", "endPosition", "position"});
+      return;
+    case kRouteNameEntry:
+      out << ", name " << jsonString(e.name) << "\n    backgrounds: uno " << backgroundUno(one) << ", due "
+          << backgroundDue(one) << ", tre " << backgroundTre(one) << "; header stamp " << headerStampOf(one)
+          << ", weighted competition code " << weightedCodeOf(one) << "\n"
+          << unnamedFields(e, {"startPosition", "endPosition", "position", "setting1", "timeSeconds"});
+      return;
+    case kTrainNameEntry:
+      out << ", name " << jsonString(e.name) << "\n    signal repetition " << repetitionStart(one) << " to "
+          << repetitionEnd(one) << " m, " << repetitionCodes(one) << " codes; sand " << sandOf(one) << "; clock "
+          << clockText((int64_t{clockHours(one)} * 60 + clockMinutes(one)) * 60 + clockSeconds(one)) << " ("
+          << clockHours(one) << " h " << clockMinutes(one) << " min " << clockSeconds(one) << " s)\n"
+          << unnamedFields(e, {"startPosition", "endPosition", "position", "setting1", "setting3", "setting4",
+                               "setting5"});
+      return;
+  }
+  const std::string role = entryRole(e, index);
+  if (role == "station") {
+    out << ", name " << jsonString(e.name) << "\n    position " << e.position << " m, type " << int{e.stationType}
+        << " (" << stationTypeWords(e.stationType) << "), platform " << e.startPosition << " to " << e.endPosition
+        << " m, time " << clockText(e.timeSeconds) << " (" << e.timeSeconds << " s), held "
+        << int{stopSeconds(e)} << " s\n    values 4-6: " << int{stationValue4(e)} << " " << int{stationValue5(e)} << " "
+        << int{stationValue6(e)} << "; values 7-9: " << stationValue7(e) << " " << stationValue8(e) << " "
+        << int{stationValue9(e)} << "; values 10-12: " << stationValue10(e) << " " << stationValue11(e) << " "
+        << stationValue12(e) << " (the record's values, stored for the simulator)\n";
+    return;
+  }
+  if (role == "indication board text") {
+    out << ", text " << jsonString(e.name) << "\n";
+    return;
+  }
+  out << (e.name.empty() ? "" : ", name " + jsonString(e.name)) << "\n"
+      << unnamedFields(e, {});
+}
+
+// The values of an entry named for what its index holds, for the JSON dump.
+std::vector<std::pair<const char*, int64_t>> namedValues(const ScenarioEntry& e, size_t index) {
+  if (index >= static_cast<size_t>(kProgressiveTre) && index <= static_cast<size_t>(kProgressiveUno))
+    return {{"start", progressiveStart(e)}, {"offset", progressiveOffset(e)}, {"flag", progressiveFlag(e)}};
+  ScenarioRecord one;
+  one.entries[index] = e;
+  switch (index) {
+    case kRouteEntry:
+      return {{"routeLength", routeLengthOf(one)}, {"brakedMassPercent", brakedMassPercent(one)},
+              {"cars", carCount(one)}};
+    case kRouteNameEntry:
+      return {{"backgroundUno", backgroundUno(one)}, {"backgroundDue", backgroundDue(one)},
+              {"backgroundTre", backgroundTre(one)}, {"headerStamp", headerStampOf(one)},
+              {"weightedCode", weightedCodeOf(one)}};
+    case kTrainNameEntry:
+      return {{"repetitionStart", repetitionStart(one)}, {"repetitionEnd", repetitionEnd(one)},
+              {"repetitionCodes", repetitionCodes(one)}, {"sand", sandOf(one)}, {"clockHours", clockHours(one)},
+              {"clockMinutes", clockMinutes(one)}, {"clockSeconds", clockSeconds(one)}};
+  }
+  if (entryRole(e, index) != "station") return {};
+  return {{"position", e.position},         {"type", e.stationType},
+          {"platformStart", e.startPosition}, {"platformEnd", e.endPosition},
+          {"timeSeconds", e.timeSeconds},   {"stopSeconds", stopSeconds(e)},
+          {"value4", stationValue4(e)},     {"value5", stationValue5(e)},
+          {"value6", stationValue6(e)},     {"value7", stationValue7(e)},
+          {"value8", stationValue8(e)},     {"value9", stationValue9(e)},
+          {"value10", stationValue10(e)},   {"value11", stationValue11(e)},
+          {"value12", stationValue12(e)}};
+}
+
 void dumpScenarioText(const std::string& file, size_t bytes, const ScenarioRecord& record, bool all,
                       std::ostream& out) {
   out << file << ": scenario data file, " << bytes << " bytes, " << record.entries.size() << " entries\n";
   out << (all ? "Every entry." : "Entries that hold something (--all: every entry).")
-      << " Positions in metres, times in seconds from midnight.\n\n";
+      << " Positions in metres, times of day as h:mm:ss; 'scengen dump --json' gives every field.\n\n";
   for (size_t i = 0; i < record.entries.size(); ++i) {
     const ScenarioEntry& e = record.entries[i];
     if (!all && !entryHoldsSomething(e)) continue;
-    out << "entry " << i << ": " << entryRole(e, i) << ", name " << jsonString(e.name) << "\n";
-    out << "    stationType " << int{e.stationType} << "  startPosition " << e.startPosition << "  endPosition "
-        << e.endPosition << "  position " << e.position << "  flag1 " << int{e.flag1} << "  flag2 "
-        << int{e.flag2} << "  flag3 " << int{e.flag3} << "\n";
-    out << "    setting1 " << e.setting1 << "  setting2 " << e.setting2 << "  setting3 " << e.setting3
-        << "  setting4 " << e.setting4 << "  setting5 " << e.setting5 << "  setting6 " << int{e.setting6}
-        << "  stopValue " << int{e.stopValue} << "  timeSeconds " << e.timeSeconds;
-    if (entryRole(e, i) == "station") out << " (" << clockText(e.timeSeconds) << ")";
-    if (i == static_cast<size_t>(kTrainNameEntry))
-      out << " (clock " << clockText((int64_t{e.setting3} * 60 + e.setting4) * 60 + e.setting5) << ")";
-    out << "\n";
+    describeEntry(e, i, out);
   }
 }
 
@@ -210,7 +311,13 @@ void dumpScenarioJson(const std::string& file, size_t bytes, const ScenarioRecor
         << ",\"setting3\":" << e.setting3 << ",\"setting4\":" << e.setting4 << ",\"setting5\":" << e.setting5
         << ",\"setting6\":" << int{e.setting6} << ",\"stopValue\":" << int{e.stopValue}
         << ",\"flag3\":" << int{e.flag3} << ",\"flag2\":" << int{e.flag2} << ",\"timeSeconds\":" << e.timeSeconds
-        << "}";
+        << ",\"values\":{";
+    const char* separator = "";
+    for (const auto& [name, value] : namedValues(e, i)) {
+      out << separator << "\"" << name << "\":" << value;
+      separator = ",";
+    }
+    out << "}}";
     first = false;
   }
   out << "\n]}\n";

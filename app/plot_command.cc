@@ -136,9 +136,8 @@ int readForPlot(const PlotFiles& files, PlotScenario* scenario, std::ostream& er
     ScenarioRecord record;
     if (!readScenarioDataFile(*bytes, &record, &error)) return invalid(*files.scenario, "scenario data");
     // The route length and the two names, where the record has them.
-    if (record.entries[kRouteEntry].endPosition > 0) scenario->routeLength = record.entries[kRouteEntry].endPosition;
-    if (!record.entries[kRouteNameEntry].name.empty())
-      title = record.entries[kRouteNameEntry].name + " — " + record.entries[kTrainNameEntry].name;
+    if (routeLengthOf(record) > 0) scenario->routeLength = routeLengthOf(record);
+    if (!routeNameOf(record).empty()) title = routeNameOf(record) + " — " + trainNameOf(record);
     scenario->record = std::move(record);
     source += ", " + baseName(*files.scenario);
   }

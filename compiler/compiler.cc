@@ -6,8 +6,8 @@
 #include "compiler/windows1252.h"
 
 void memorizza_dati(ScenarioState& state, DescriptionSource& line, DescriptionSource& train) {
-  state.record.entries[kRouteNameEntry].name = state.routeName;
-  state.record.entries[kTrainNameEntry].name = state.trainName;
+  routeNameOf(state.record) = state.routeName;
+  trainNameOf(state.record) = state.trainName;
   // The one failure handler of the compiler: any runtime failure in either
   // file becomes fault 25, and both description files go.
   DescriptionSource* reading = &line;

@@ -70,7 +70,7 @@ bool compileGeneralRecord(LineCompile& c, const RecordSpec& spec) {
     case RecordKind::RouteLength: {
       int32_t length = values.number();
       FieldMark mark = markOf(c.reader);
-      record.entries[kRouteEntry].endPosition = length;
+      routeLengthOf(record) = length;
       // A negative length is refused like one too long: no grid can be built.
       if (length > kMaxRouteLength || length < 0) {
         c.abort(kFaultRouteLength, false, 0, mark);
@@ -86,35 +86,34 @@ bool compileGeneralRecord(LineCompile& c, const RecordSpec& spec) {
                         : spec.kind == RecordKind::ProgressiveDue ? kProgressiveDue
                                                                   : kProgressiveUno;
       ScenarioEntry& e = record.entries[static_cast<size_t>(index)];
-      e.startPosition = values.number();
-      e.endPosition = values.number();
-      e.position = values.number();
+      progressiveStart(e) = values.number();
+      progressiveOffset(e) = values.number();
+      progressiveFlag(e) = values.number();
       return true;
     }
-    case RecordKind::BackgroundUno: record.entries[kRouteNameEntry].startPosition = values.number(); return true;
-    case RecordKind::BackgroundDue: record.entries[kRouteNameEntry].position = values.number(); return true;
-    case RecordKind::BackgroundTre: record.entries[kRouteNameEntry].endPosition = values.number(); return true;
+    case RecordKind::BackgroundUno: backgroundUno(record) = values.number(); return true;
+    case RecordKind::BackgroundDue: backgroundDue(record) = values.number(); return true;
+    case RecordKind::BackgroundTre: backgroundTre(record) = values.number(); return true;
     case RecordKind::SignalRepetition: {
-      ScenarioEntry& e = record.entries[kTrainNameEntry];
       FieldMark keyword = markOf(c.reader);
-      e.startPosition = values.number();
+      repetitionStart(record) = values.number();
       FieldMark startMark = markOf(c.reader);
-      e.endPosition = values.number();
+      repetitionEnd(record) = values.number();
       FieldMark endMark = markOf(c.reader);
-      if (!isMultipleOf50(e.startPosition)) {
+      if (!isMultipleOf50(repetitionStart(record))) {
         c.abort(kFaultRepetitionStart, false, 0, startMark);
         return false;
       }
-      if (!isMultipleOf50(e.endPosition)) {
+      if (!isMultipleOf50(repetitionEnd(record))) {
         c.abort(kFaultRepetitionEnd, false, 0, endMark);
         return false;
       }
-      e.position = repetitionCodesOf(c.field);
-      if (e.position == 0) {
+      repetitionCodes(record) = repetitionCodesOf(c.field);
+      if (repetitionCodes(record) == 0) {
         c.abort(kFaultRepetitionCodes, false, 0, keyword);
         return false;
       }
-      if (e.endPosition == 0) e.position = 0;
+      if (repetitionEnd(record) == 0) repetitionCodes(record) = 0;
       return true;
     }
     default: return true;
@@ -290,7 +289,7 @@ void progressive_ordina(ScenarioRecord& record) {
   };
   auto load = [&](int index) {
     const ScenarioEntry& e = record.entries[static_cast<size_t>(index)];
-    return Triple{e.startPosition, e.endPosition, e.position};
+    return Triple{progressiveStart(e), progressiveOffset(e), progressiveFlag(e)};
   };
   Triple T = load(kProgressiveTre), D = load(kProgressiveDue), U = load(kProgressiveUno);
   std::array<Triple, 3> sorted{};  // entries 81, 82, 83; (0, 0, 0) unless set
@@ -331,16 +330,16 @@ void progressive_ordina(ScenarioRecord& record) {
   for (int i = 0; i < 3; ++i) {
     ScenarioEntry& e = record.entries[static_cast<size_t>(kProgressiveTre + i)];
     const Triple& t = sorted[static_cast<size_t>(i)];
-    e.startPosition = t.start;
-    e.endPosition = t.offset;
-    e.position = t.flag;
+    progressiveStart(e) = t.start;
+    progressiveOffset(e) = t.offset;
+    progressiveFlag(e) = t.flag;
   }
   for (int i = 0; i < 3; ++i) {
     ScenarioEntry& e = record.entries[static_cast<size_t>(kProgressiveTre + i)];
-    if (e.position == 1) {
-      int64_t offset = int64_t{e.endPosition} + 100;
+    if (progressiveFlag(e) == 1) {
+      int64_t offset = int64_t{progressiveOffset(e)} + kProgressiveFlagOffset;
       if (offset > INT32_MAX) throw RuntimeFailure("a progressive offset is too large");
-      e.endPosition = static_cast<int32_t>(offset);
+      progressiveOffset(e) = static_cast<int32_t>(offset);
     }
   }
 }

@@ -73,19 +73,18 @@ class TrainFileCompiler {
   }
 
   Outcome compileRecord(RecordKind kind, RecordValues& values) {
-    ScenarioEntry& routeEntry = state_.record.entries[kRouteEntry];
-    ScenarioEntry& trainEntry = state_.record.entries[kTrainNameEntry];
+    ScenarioRecord& record = state_.record;
     switch (kind) {
-      case RecordKind::BrakedMass: routeEntry.startPosition = values.number(); break;
-      case RecordKind::Cars: routeEntry.position = values.number(); break;
+      case RecordKind::BrakedMass: brakedMassPercent(record) = values.number(); break;
+      case RecordKind::Cars: carCount(record) = values.number(); break;
       case RecordKind::SpeedLimit: return compileSpeedLimit(values);
       case RecordKind::Adhesion: return compileAdhesion(values);
       case RecordKind::Clock:
-        trainEntry.setting3 = static_cast<int16_t>(values.number());  // hours
-        trainEntry.setting4 = static_cast<int16_t>(values.number());  // minutes
-        trainEntry.setting5 = static_cast<int16_t>(values.number());  // seconds
+        clockHours(record) = static_cast<int16_t>(values.number());
+        clockMinutes(record) = static_cast<int16_t>(values.number());
+        clockSeconds(record) = static_cast<int16_t>(values.number());
         break;
-      case RecordKind::Sand: trainEntry.setting1 = static_cast<int16_t>(values.number()); break;
+      case RecordKind::Sand: sandOf(record) = static_cast<int16_t>(values.number()); break;
       case RecordKind::Signal: return compileSignal(values);
       case RecordKind::Slowdown: return compileSlowdown(values);
       case RecordKind::Abatement: return compileAbatement(values);
@@ -208,16 +207,16 @@ class TrainFileCompiler {
     const int32_t length = values.number();  // platform length, metres; not stored
     if (length % 100 != 0) return abort(kFaultPlatformNotMultiple, true, e.position, markOf(reader_));
 
-    e.flag1 = static_cast<uint8_t>(values.number());
-    e.flag2 = static_cast<uint8_t>(values.number());
-    e.flag3 = static_cast<uint8_t>(values.number());
-    e.setting1 = static_cast<int16_t>(values.number());
-    e.setting2 = static_cast<int16_t>(values.number());
-    e.setting6 = static_cast<uint8_t>(values.number());
-    e.setting3 = static_cast<int16_t>(values.number());
-    e.setting4 = static_cast<int16_t>(values.number());
-    e.setting5 = static_cast<int16_t>(values.number());
-    e.stopValue = static_cast<uint8_t>(values.number());
+    stationValue4(e) = static_cast<uint8_t>(values.number());
+    stationValue5(e) = static_cast<uint8_t>(values.number());
+    stationValue6(e) = static_cast<uint8_t>(values.number());
+    stationValue7(e) = static_cast<int16_t>(values.number());
+    stationValue8(e) = static_cast<int16_t>(values.number());
+    stationValue9(e) = static_cast<uint8_t>(values.number());
+    stationValue10(e) = static_cast<int16_t>(values.number());
+    stationValue11(e) = static_cast<int16_t>(values.number());
+    stationValue12(e) = static_cast<int16_t>(values.number());
+    stopSeconds(e) = static_cast<uint8_t>(values.number());
     const int64_t hours = values.number();
     const int64_t minutes = values.number();
     const int64_t seconds = values.number();
@@ -297,11 +296,11 @@ class TrainFileCompiler {
 
     for (int entry = kProgressiveTre; entry <= kProgressiveUno; ++entry) {
       const ScenarioEntry& progressive = state_.record.entries[entry];
-      if (progressive.startPosition % 50 != 0 || progressive.endPosition % 50 != 0) {
+      if (progressiveStart(progressive) % 50 != 0 || progressiveOffset(progressive) % 50 != 0) {
         recordFault(state_, kFaultProgressiveNotMultiple, false, 0, "", FieldMark{}, "",
                     "entry " + std::to_string(entry) + ": start " +
-                        std::to_string(progressive.startPosition) + " m, offset " +
-                        std::to_string(progressive.endPosition) + " m");
+                        std::to_string(progressiveStart(progressive)) + " m, offset " +
+                        std::to_string(progressiveOffset(progressive)) + " m");
       }
     }
   }

@@ -51,7 +51,7 @@ uint8_t codeAt(const std::string& codeText, size_t p) { return characterCode(cod
 }  // namespace
 
 std::string buildCodeText(const ScenarioRecord& record) {
-  std::string joined = nameBytes(record.entries.at(kTrainNameEntry).name) + nameBytes(record.entries.at(kRouteNameEntry).name);
+  std::string joined = nameBytes(trainNameOf(record)) + nameBytes(routeNameOf(record));
   return lowerWindows1252(joined) + kCodeFiller;
 }
 
@@ -70,17 +70,17 @@ int32_t codice_gara_st(const ScenarioRecord& record, std::string& codeText) {
 }
 
 int32_t runHeaderStep(ScenarioState& state, std::string& codeText) {
-  ScenarioEntry& header = state.record.entries.at(kRouteNameEntry);
   // A grid without cell 1 has no place for the stamps: check 1250 fails rather than touch a missing cell.
   if (!state.grid.contains(kHeaderCell)) return kFaultHeaderStamp;
   TrackCell& cell = state.grid.at(kHeaderCell);
 
-  if (header.setting1 != 0 || cell.value1 != 0) return kFaultHeaderStamp;
-  header.setting1 = headerStamp;
+  ScenarioRecord& record = state.record;
+  if (headerStampOf(record) != 0 || cell.value1 != 0) return kFaultHeaderStamp;
+  headerStampOf(record) = headerStamp;
   cell.value1 = gridStamp;
 
-  if (header.timeSeconds != 0 || cell.value2 != 0) return kFaultHeaderCode;
-  header.timeSeconds = codice_gara_st(state.record, codeText);
+  if (weightedCodeOf(record) != 0 || cell.value2 != 0) return kFaultHeaderCode;
+  weightedCodeOf(record) = codice_gara_st(state.record, codeText);
   cell.value2 = lowBits16(codice_gara_og(state.record, codeText));
   return 0;
 }

@@ -164,14 +164,25 @@ TEST_F(DumpEmbeddedTest, ScenarioDataShowsEntriesWithTheirFields) {
   std::string error;
   const std::string text = dump("Tarsenna_IR 7713.sim", bytes, false, false, &error);
   ASSERT_FALSE(text.empty()) << error;
+  // Every value is named for what it holds in its entry.
   EXPECT_NE(text.find("entry 1: station, name \"Roma Termini\"\n"
-                      "    stationType 8  startPosition -500  endPosition 500  position 0"),
+                      "    position 0 m, type 8 (platform on both sides, with a stop cell), platform -500 to 500 m, "
+                      "time 15:38:00 (56280 s), held 0 s\n"
+                      "    values 4-6: 0 0 0; values 7-9: 0 0 0; values 10-12: 2 1 1"),
             std::string::npos)
       << text.substr(0, 600);
-  EXPECT_NE(text.find("timeSeconds 56280 (15:38:00)"), std::string::npos);
-  EXPECT_NE(text.find("entry 85: route name, backgrounds, header stamp and code, name \"Tarsenna\""), std::string::npos);
-  EXPECT_NE(text.find("setting1 610"), std::string::npos);
-  EXPECT_NE(text.find("(clock 18:23:30)"), std::string::npos);
+  EXPECT_NE(text.find("entry 7: station, name \"Latina\"\n    position 61000 m, type 24 (with a stop cell), "
+                      "platform 60750 to 61250 m, time 16:09:00 (58140 s), held 60 s\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("entry 84: braked mass %, route length, cars\n"
+                      "    route length 218000 m, braked mass 120 %, cars 10\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("entry 85: route name, backgrounds, header stamp and code, name \"Tarsenna\"\n"
+                      "    backgrounds: uno 1, due 0, tre 0; header stamp 610, weighted competition code "),
+            std::string::npos);
+  EXPECT_NE(text.find("signal repetition 2100 to 211050 m, 4 codes; sand 125; clock 18:23:30"), std::string::npos);
+  EXPECT_NE(text.find("entry 80: indication board text, text \"(Cippo )(  Km  )(11+000)\"\n"), std::string::npos);
+  EXPECT_EQ(text.find("other fields"), std::string::npos);
   EXPECT_EQ(text.find("entry 0:"), std::string::npos);  // empty: not shown by default
 
   const std::string json = dump("Tarsenna_IR 7713.sim", bytes, true, true, &error);
@@ -179,6 +190,11 @@ TEST_F(DumpEmbeddedTest, ScenarioDataShowsEntriesWithTheirFields) {
   EXPECT_EQ(count(json, "{\"entry\":"), 87u);
   EXPECT_NE(json.find("\"entry\":84,\"role\":\"braked mass %, route length, cars\",\"stationType\":0,"
                       "\"startPosition\":120,\"endPosition\":218000,\"position\":10"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"values\":{\"routeLength\":218000,\"brakedMassPercent\":120,\"cars\":10}"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"values\":{\"repetitionStart\":2100,\"repetitionEnd\":211050,\"repetitionCodes\":4,"
+                      "\"sand\":125,\"clockHours\":18,\"clockMinutes\":23,\"clockSeconds\":30}"),
             std::string::npos);
 }
 
@@ -216,4 +232,22 @@ TEST_F(DumpEmbeddedTest, CommandExitStatuses) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("is no valid track data file: the file has 16 bytes"), std::string::npos) << r.err;
+}
+
+// A file made by hand may hold values in fields that an entry's role does
+// not use: the dump still shows them, by their field names.
+TEST(DumpScenarioTest, FieldsOutsideAnEntrysRoleAreShown) {
+  ScenarioRecord record;
+  resetScenarioRecord(record);
+  routeLengthOf(record) = 30000;
+  record.entries[kRouteEntry].setting2 = 5;
+  record.entries[0].stopValue = 9;
+  StringSink file;
+  writeScenarioDataFile(record, file);
+  std::string error;
+  const std::string text = dump("R_T.sim", file.data, false, false, &error);
+  EXPECT_NE(text.find("entry 0: unused\n    other fields:  stopValue 9\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("    route length 30000 m, braked mass 0 %, cars 0\n    other fields:  setting2 5\n"),
+            std::string::npos)
+      << text;
 }
