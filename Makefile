@@ -20,6 +20,15 @@ test:
 clean:
 	rm -rf build
 
+# The author's manual in docs/ is what 'scengen help TOPIC' prints; a test
+# checks that the two agree. Regenerate the files after changing the grammar,
+# the fault catalogue or the manual's text.
+MANUAL_TOPICS := line train placement faults
+
+.PHONY: docs
+docs: build
+	for topic in $(MANUAL_TOPICS); do ./$(RELEASE_DIR)/scengen help $$topic > docs/$$topic.md || exit 1; done
+
 # Fuzzing: builds the libFuzzer programs with clang in build/fuzz and runs
 # each for FUZZ_SECONDS (see fuzz/run_fuzzers.sh). `make test` runs only a
 # short replay of the seeds and fixed mutations of them.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "app/manual.h"
+
 namespace {
 
 constexpr std::array<const char*, 4> kCommands = {"compile", "documents", "dump", "plot"};
@@ -173,6 +175,27 @@ std::optional<Command> parsePlot(const std::vector<std::string>& args, UsageErro
   return command;
 }
 
+std::string commandList() {
+  std::string list;
+  for (const char* command : kCommands) list += (list.empty() ? "" : ", ") + std::string(command);
+  return list;
+}
+
+std::string topicLines() {
+  std::string lines;
+  for (const ManualTopic& topic : manualTopics()) {
+    std::string name = topic.name;
+    lines += "  " + name + std::string(name.size() < 11 ? 11 - name.size() : 1, ' ') + topic.summary + "\n";
+  }
+  return lines;
+}
+
+std::string topicList() {
+  std::string list;
+  for (const ManualTopic& topic : manualTopics()) list += (list.empty() ? "" : ", ") + std::string(topic.name);
+  return list;
+}
+
 }  // namespace
 
 bool isHelpTopic(const std::string& topic) {
@@ -190,11 +213,12 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
     if (first == "plot") return parsePlot(args, error);
     if (first == "help") {
       if (args.size() > 2) {
-        ArgumentCursor(args, 2, "", error).fail("help takes one command name");
+        ArgumentCursor(args, 2, "", error).fail("help takes one topic or command name");
         return std::nullopt;
       }
-      if (args.size() == 2 && !isHelpTopic(args[1])) {
-        ArgumentCursor(args, 1, "", error).fail("help: there is no command '" + args[1] + "'");
+      if (args.size() == 2 && !isHelpTopic(args[1]) && !isManualTopic(args[1])) {
+        ArgumentCursor(args, 1, "", error).fail("help: there is no topic '" + args[1] + "' (topics: " +
+                                                topicList() + "; commands: " + commandList() + ")");
         return std::nullopt;
       }
       return helpFor(args.size() == 2 ? args[1] : "");
@@ -215,7 +239,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
         return std::nullopt;
       }
     } else if (!looksLikeOption(arg)) {
-      c.fail("unknown command '" + arg + "' (commands: compile, documents, dump, plot)");
+      c.fail("unknown command '" + arg + "' (commands: " + commandList() + ")");
       return std::nullopt;
     } else {
       c.unknown();
@@ -231,6 +255,7 @@ std::string usageErrorText(const UsageError& error) {
 }
 
 std::string helpText(const std::string& topic) {
+  if (isManualTopic(topic)) return manualText(topic);
   if (topic == "compile") {
     return "usage: scengen compile --line LINE_FILE --train TRAIN_FILE [--route NAME]\n"
            "                       [--train-name NAME] [-o DIR] [--json] [-W]\n"
@@ -307,7 +332,7 @@ std::string helpText(const std::string& topic) {
   }
   return "usage: scengen [-o DIR]\n"
          "       scengen COMMAND [options]\n"
-         "       scengen --help | --version | help COMMAND\n"
+         "       scengen --help | --version | help COMMAND | help TOPIC\n"
          "\n"
          "With no command, writes the embedded scenario: its five documents, then\n"
          "the three simulator files compiled from them, next to the executable\n"
@@ -319,7 +344,11 @@ std::string helpText(const std::string& topic) {
          "  dump       decode a binary file (.dat, _linea.dat, .sim) into text\n"
          "  plot       draw a scenario as one SVG picture\n"
          "\n"
-         "Run 'scengen COMMAND --help' for the options of a command.\n";
+         "Run 'scengen COMMAND --help' for the options of a command.\n"
+         "\n"
+         "The author's manual (also in the docs folder):\n" +
+         topicLines() +
+         "Run 'scengen help TOPIC' to read one.\n";
 }
 
 std::string versionText() { return "scengen 1.0\n"; }

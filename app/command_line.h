@@ -57,7 +57,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
 // how to ask for help.
 std::string usageErrorText(const UsageError& error);
 
-// Whether `topic` names a command that has its own help.
+// Whether `topic` names a command that has its own help (the manual topics
+// are answered by helpText too: see app/manual.h).
 bool isHelpTopic(const std::string& topic);
 
 // The help text of the program ("") or of one command.

@@ -102,6 +102,7 @@ struct RecordSpec {
   const char* effect;                 // what the compiler makes of it
   const char* limits;                 // what must hold for it to compile as intended
   bool required;                      // a file without it compiles, but not as intended
+  std::array<int32_t, 7> faults;      // the fault numbers it can raise besides 25; 0 ends the list
 };
 
 // Every record kind of `section`, in the order the compilers test them.

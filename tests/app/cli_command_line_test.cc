@@ -70,7 +70,8 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
       {{"bogus"}, "unknown command 'bogus' (commands: compile, documents, dump, plot)", ""},
       {{"-x"}, "unknown option '-x'", ""},
       {{"-o"}, "option '-o' needs a value", ""},
-      {{"help", "nope"}, "help: there is no command 'nope'", ""},
+      {{"help", "nope"}, "help: there is no topic 'nope' (topics: line, train, placement, faults; commands: "
+                             "compile, documents, dump, plot)", ""},
       {{"compile", "--train", "t"}, "compile: missing --line LINE_FILE", "compile"},
       {{"compile", "--line", "l", "--train", "t", "--fast"}, "compile: unknown option '--fast'", "compile"},
       {{"documents", "extra"}, "documents: unexpected argument 'extra'", "documents"},
