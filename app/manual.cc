@@ -66,7 +66,8 @@ void writeRecord(std::ostream& out, const RecordSpec& spec) {
   int n = 0;
   for (const ValueSpec& value : spec.values) {
     out << "| " << ++n << " | " << value.name << " | " << (*value.unit ? value.unit : "-") << " | " << value.range
-        << widthWords(value.width) << " | " << value.empty << " | " << (*value.meaning ? value.meaning : "")
+        << (std::string_view(value.range).find("255") == std::string_view::npos ? widthWords(value.width) : "")
+        << " | " << value.empty << " | " << (*value.meaning ? value.meaning : "")
         << " |\n";
   }
   out << "\n";
