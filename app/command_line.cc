@@ -82,6 +82,8 @@ std::optional<Command> parseCompile(const std::vector<std::string>& args, UsageE
       options.json = true;
     } else if (arg == "-W" || arg == "--warnings") {
       options.warnings = true;
+    } else if (arg == "-w" || arg == "--no-warnings") {
+      options.warnings = false;
     } else {
       c.unknown();
       return std::nullopt;
@@ -258,7 +260,7 @@ std::string helpText(const std::string& topic) {
   if (isManualTopic(topic)) return manualText(topic);
   if (topic == "compile") {
     return "usage: scengen compile --line LINE_FILE --train TRAIN_FILE [--route NAME]\n"
-           "                       [--train-name NAME] [-o DIR] [--json] [-W]\n"
+           "                       [--train-name NAME] [-o DIR] [--json] [-w]\n"
            "\n"
            "Compiles a line description and a train description into the three\n"
            "simulator files (line data, scenario data, track data) in DIR.\n"
@@ -271,17 +273,25 @@ std::string helpText(const std::string& topic) {
            "                      \"ROUTE_\" and \"-.txt\"\n"
            "  -o, --output-dir DIR  where the files go (default: the current folder)\n"
            "  --json              print the summary as one JSON object\n"
-           "  -W, --warnings      also warn about what compiles but is almost always a\n"
-           "                      mistake: a field that is no keyword, records out of\n"
-           "                      order, two profile records in one cell, names that\n"
-           "                      are not plain ASCII; the files written stay the same\n"
+           "  -w, --no-warnings   do not report warnings. By default the compile warns\n"
+           "                      about what compiles but is almost always a mistake:\n"
+           "                      a field that is no keyword, a value missing, records\n"
+           "                      out of order or beyond the route, two profile records\n"
+           "                      in one cell, items the compiler drops, speeds above\n"
+           "                      the speed boards, times out of order, names cut or\n"
+           "                      not plain ASCII. Warnings never change the files\n"
+           "                      written. (-W, --warnings: the default, accepted.)\n"
            "\n"
            "Each fault is reported on standard error as FILE:LINE: fault N: ...,\n"
-           "with the record's line and a caret under the field concerned; faults of\n"
-           "the placement pass name the cell and the metre. The input files are never\n"
-           "changed. Exit status: 0 compiled without a fault; 3 a fault was recorded\n"
-           "(files still written); 2 header error 1250 or 1251 (no binary file\n"
-           "written); 1 usage or file error.\n";
+           "with the record's line, a caret under the field concerned, the rule\n"
+           "behind it and how to fix it; faults of the placement pass name the cell\n"
+           "and the metre. The compile stops at the first fault of a file; the faults\n"
+           "a check finds after it are reported as FILE:LINE: also: fault N, so that\n"
+           "one round fixes them all. 'scengen help faults' lists every fault.\n"
+           "\n"
+           "The input files are never changed. Exit status: 0 compiled without a\n"
+           "fault; 3 a fault was recorded (files still written); 2 header error 1250\n"
+           "or 1251 (no binary file written); 1 usage or file error.\n";
   }
   if (topic == "documents") {
     return "usage: scengen documents [-o DIR]\n"

@@ -14,7 +14,7 @@ struct CompileOptions {
   std::optional<std::string> trainName;  // default: from the train file's name
   std::string outputDir = ".";
   bool json = false;
-  bool warnings = false;  // -W: also report what compiles but is likely a mistake
+  bool warnings = true;  // report what compiles but is likely a mistake; -w turns it off
 };
 
 // scengen dump FILE: one binary file decoded as text or JSON.

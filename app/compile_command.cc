@@ -123,6 +123,12 @@ std::string namesProblem(const std::string& routeName, const std::string& trainN
 }
 
 int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err) {
+  // Both descriptions are read whole first: a missing or unreadable input is
+  // the first thing to tell, and the run never works on, deletes or replaces
+  // the author's files.
+  std::string lineText, trainText;
+  if (!readDescriptionFiles(options.lineFile, options.trainFile, &lineText, &trainText, err)) return kExitUsageOrFile;
+
   std::string routeName;
   if (options.routeName) {
     routeName = *options.routeName;
@@ -163,11 +169,6 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
                               "' that this compile would replace; give another output folder or name");
     }
   }
-
-  // Both descriptions are read whole before anything is written, so that the
-  // run never works on, deletes or replaces the author's files.
-  std::string lineText, trainText;
-  if (!readDescriptionFiles(options.lineFile, options.trainFile, &lineText, &trainText, err)) return kExitUsageOrFile;
 
   Form1 form;
   form.fileFolder = folder;

@@ -402,19 +402,53 @@ const ValueSpec& RecordValues::take(bool text) {
   return value;
 }
 
+int columnAfterLastValue(const FieldReader& reader, int line) {
+  const std::string_view text = reader.lineText(line);
+  const size_t end = text.find_last_not_of(" \t");
+  return end == std::string_view::npos ? 1 : static_cast<int>(end) + 2;
+}
+
+void RecordValues::failMissing(size_t index, const std::string& why) const {
+  const size_t count = spec_.values.size();
+  std::string message = std::string("a value is missing: the \"") + spec_.keyword + "\" record takes " +
+                        std::to_string(count) + (count == 1 ? " value" : " values") + " and its line holds " +
+                        std::to_string(index) + "; " + why;
+  throw RuntimeFailure(message, recordLine_, columnAfterLastValue(reader_, recordLine_),
+                       std::string(reader_.lineText(recordLine_)));
+}
+
+void RecordValues::checkLine(size_t index) {
+  if (missingFrom_ < 0 && reader_.fieldLine() != recordLine_) missingFrom_ = static_cast<int>(index);
+}
+
 int32_t RecordValues::number() {
-  switch (take(false).width) {
-    case ValueWidth::Int: return reader_.readInt();
-    case ValueWidth::Byte: return reader_.readByte();
-    case ValueWidth::Long:
-    case ValueWidth::Text: break;
+  const size_t index = next_;
+  const ValueWidth width = take(false).width;
+  if (reader_.atEnd()) failMissing(index, "the file ends there");
+  int32_t value = 0;
+  try {
+    switch (width) {
+      case ValueWidth::Int: value = reader_.readInt(); break;
+      case ValueWidth::Byte: value = reader_.readByte(); break;
+      case ValueWidth::Long:
+      case ValueWidth::Text: value = reader_.readLong(); break;
+    }
+  } catch (const RuntimeFailure& failure) {
+    if (failure.line != recordLine_ && missingFrom_ < 0)
+      failMissing(index, "read in its place from line " + std::to_string(failure.line) + ": " + failure.what());
+    throw;
   }
-  return reader_.readLong();
+  checkLine(index);
+  return value;
 }
 
 std::string_view RecordValues::text() {
+  const size_t index = next_;
   take(true);
-  return reader_.readText();
+  if (reader_.atEnd()) failMissing(index, "the file ends there");
+  const std::string_view value = reader_.readText();
+  checkLine(index);
+  return value;
 }
 
 void RecordValues::skipRest() {

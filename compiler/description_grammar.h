@@ -165,9 +165,17 @@ bool seekGeneralSection(FieldReader& reader, bool lastFieldCounts);
 // Reads the values of one record in order, each with the width the grammar
 // gives it. A compiler may stop part-way (a refused value); nothing else
 // reads a record's values.
+//
+// Values belong on the keyword's line. One read from a later line means the
+// record's line holds too few: when that read fails, the failure is
+// reported at the record's line, after its last value, as a missing value;
+// when it succeeds, the value is kept (the compile reads as it always has)
+// and missingFrom() tells the check pass.
 class RecordValues {
  public:
-  RecordValues(FieldReader& reader, const RecordSpec& spec) : reader_(reader), spec_(spec) {}
+  // REQUIRES: the record's keyword field is the field `reader` read last.
+  RecordValues(FieldReader& reader, const RecordSpec& spec)
+      : reader_(reader), spec_(spec), recordLine_(reader.fieldLine()) {}
 
   // The next value, which must be a number, widened to 32 bits.
   int32_t number();
@@ -177,13 +185,25 @@ class RecordValues {
   void skipRest();
   size_t read() const { return next_; }
   bool complete() const { return next_ == spec_.values.size(); }
+  // The index of the first value read from a later line than the keyword,
+  // or -1 when every value read so far stands on the record's line.
+  int missingFrom() const { return missingFrom_; }
+  int recordLine() const { return recordLine_; }
 
  private:
   const ValueSpec& take(bool text);
+  void checkLine(size_t index);
+  [[noreturn]] void failMissing(size_t index, const std::string& why) const;
 
   FieldReader& reader_;
   const RecordSpec& spec_;
+  int recordLine_;
   size_t next_ = 0;
+  int missingFrom_ = -1;
 };
+
+// The column just after the last value on line `line` (1-based): where a
+// missing value would have stood.
+int columnAfterLastValue(const FieldReader& reader, int line);
 
 #endif  // SCENGEN_COMPILER_DESCRIPTION_GRAMMAR_H_

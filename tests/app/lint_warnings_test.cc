@@ -128,8 +128,12 @@ TEST(LintWarningsTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
   }
   ProgramResult on = runProgram(SCENGEN_BINARY, {"compile", "--line", "R_linea.txt", "--train", "R_T-.txt", "-W"},
                                 with.path(), with.path());
-  ProgramResult off = runProgram(SCENGEN_BINARY, {"compile", "--line", "R_linea.txt", "--train", "R_T-.txt"},
+  // Warnings are on by default; -w turns them off.
+  ProgramResult off = runProgram(SCENGEN_BINARY, {"compile", "--line", "R_linea.txt", "--train", "R_T-.txt", "-w"},
                                  without.path(), without.path());
+  ProgramResult byDefault = runProgram(SCENGEN_BINARY, {"compile", "--line", "R_linea.txt", "--train", "R_T-.txt"},
+                                       without.path(), without.path());
+  EXPECT_EQ(byDefault.err, on.err);
   EXPECT_EQ(on.status, off.status);
   EXPECT_EQ(on.out, off.out);
   EXPECT_NE(on.err.find("R_linea.txt:4: warning: the field \"5\" is left over"), std::string::npos) << on.err;

@@ -177,10 +177,12 @@ TEST(ReportDiagnosticsTest, CompileReportsRepresentativeFaultsWithLineAndCaret) 
        "    stazione, 12800, 24, 450, 0,0,0, 0,0,0, 2,1,1, 0, 15,44,30, Torricola\n"
        "                         ^\n"},
       {{"--line", "C_linea.txt", "--train", "C_S-.txt"},
-       "C_S-.txt:3: fault 25: the file cannot be read: a field is missing, is no whole number or does not fit "
-       "(the field \"[fine]\" is not a whole number)\n"
-       "    [fine]\n"
-       "    ^\n"
+       // A record cut short is reported at its own line, after its last value.
+       "C_S-.txt:2: fault 25: the file cannot be read: a field is missing, is no whole number or does not fit "
+       "(a value is missing: the \"stazione\" record takes 17 values and its line holds 3; read in its place "
+       "from line 3: the field \"[fine]\" is not a whole number)\n"
+       "    stazione, 1000, 24, 400\n"
+       "                           ^\n"
        "    note: every value must be a whole number that fits its field; a record with too few values on its "
        "line reads the missing ones from the next line\n"},
   };

@@ -310,7 +310,11 @@ TEST(BadInputTest, ArithmeticBeyondItsFields) {
       {"station type beyond 8 bits", kLine, train("stazione, 500, 256, 400, 0,0,0, 0,0,0, 2,1,1, 0, 0,0,0, S\r\n"), 25,
        0, "(the number 256 does not fit an 8-bit unsigned integer)", 340},
       {"a station record cut short", kLine, "[generale]\r\n" + station.substr(0, 30), 25, 0,
-       "the file ends inside a record", 340},
+       "train.txt:2: fault 25: the file cannot be read: a field is missing, is no whole number or does not fit "
+       "(a value is missing: the \"stazione\" record takes 17 values and its line holds 6; the file ends there)\n"
+       "    stazione, 500, 24, 400, 0,0,0,\n"
+       "                                  ^\n",
+       340},
   };
   for (const Case& k : cases) check(k);
 }
