@@ -328,12 +328,6 @@ TEST_F(TrainDocumentTest, ProfilesAndSignalsAscend) {
 
 // --- The two descriptions compiled --------------------------------------------
 
-std::string fileBytes(EmbeddedDocument document) {
-  StringSink sink;
-  writeDocumentLines(documentTable(document), sink);
-  return sink.data;
-}
-
 int countKind(const TrackGrid& grid, CellKind kind) {
   return static_cast<int>(std::count_if(grid.cells.begin(), grid.cells.end(),
                                         [&](const TrackCell& c) { return c.kind == static_cast<uint8_t>(kind); }));
@@ -347,8 +341,8 @@ class ScenarioDocumentCompileTest : public ::testing::Test {
     state.trainName = "IR 7713";
     state.writeLineData = 1;
     resetScenarioRecord(state.record);
-    MemoryDescription line("Tarsenna_linea.txt", fileBytes(EmbeddedDocument::Line));
-    MemoryDescription train("Tarsenna_IR 7713-.txt", fileBytes(EmbeddedDocument::Train));
+    MemoryDescription line("Tarsenna_linea.txt", documentBytes(EmbeddedDocument::Line));
+    MemoryDescription train("Tarsenna_IR 7713-.txt", documentBytes(EmbeddedDocument::Train));
     memorizza_dati(state, line, train);
     ASSERT_TRUE(state.grid.allocated);
     compileFault = state.faultCode;
