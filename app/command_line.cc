@@ -35,6 +35,14 @@ class ArgumentCursor {
     return true;
   }
 
+  // Takes the folder named by the option at the cursor; false on a missing
+  // or empty one.
+  bool takeFolder(std::string* folder) {
+    const std::string option = args_[i_];
+    if (!takeValue(folder)) return false;
+    return !folder->empty() || fail("option '" + option + "' needs a folder");
+  }
+
   bool fail(const std::string& message) {
     error_->message = (topic_.empty() ? "" : topic_ + ": ") + message;
     error_->helpTopic = topic_;
@@ -108,11 +116,7 @@ std::optional<Command> parseDocuments(const std::vector<std::string>& args, Usag
     const std::string& arg = c.current();
     if (isHelpFlag(arg)) return helpFor("documents");
     if (arg == "-o" || arg == "--output-dir") {
-      if (!c.takeValue(&command.outputDir)) return std::nullopt;
-      if (command.outputDir.empty()) {
-        c.fail("option '" + arg + "' needs a folder");
-        return std::nullopt;
-      }
+      if (!c.takeFolder(&command.outputDir)) return std::nullopt;
     } else {
       c.unknown();
       return std::nullopt;
@@ -160,11 +164,7 @@ std::optional<Command> parseNew(const std::vector<std::string>& args, UsageError
     const std::string& arg = c.current();
     if (isHelpFlag(arg)) return helpFor("new");
     if (arg == "-o" || arg == "--output-dir") {
-      if (!c.takeValue(&options.outputDir)) return std::nullopt;
-      if (options.outputDir.empty()) {
-        c.fail("option '" + arg + "' needs a folder");
-        return std::nullopt;
-      }
+      if (!c.takeFolder(&options.outputDir)) return std::nullopt;
     } else if (arg == "--force") {
       options.force = true;
     } else if (looksLikeOption(arg) || names == 2) {
@@ -250,11 +250,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
       return command;
     }
     if (arg == "-o" || arg == "--output-dir") {
-      if (!c.takeValue(&command.outputDir)) return std::nullopt;
-      if (command.outputDir.empty()) {
-        c.fail("option '" + arg + "' needs a folder");
-        return std::nullopt;
-      }
+      if (!c.takeFolder(&command.outputDir)) return std::nullopt;
     } else if (!looksLikeOption(arg)) {
       c.fail("unknown command '" + arg + "' (commands: " + commandList() + ")");
       return std::nullopt;

@@ -21,6 +21,7 @@
 #include "tests/document_lines.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
+#include "tests/track_cells.h"
 
 namespace {
 
@@ -327,11 +328,6 @@ TEST_F(TrainDocumentTest, ProfilesAndSignalsAscend) {
 }
 
 // --- The two descriptions compiled --------------------------------------------
-
-int countKind(const TrackGrid& grid, CellKind kind) {
-  return static_cast<int>(std::count_if(grid.cells.begin(), grid.cells.end(),
-                                        [&](const TrackCell& c) { return c.kind == static_cast<uint8_t>(kind); }));
-}
 
 // Compiles the shipped descriptions as the run does and finishes the grid.
 class ScenarioDocumentCompileTest : public ::testing::Test {

@@ -11,8 +11,8 @@
 #include "app/form1.h"
 #include "compiler/description_source.h"
 #include "compiler/lint.h"
-#include "compiler/track_grid.h"
 #include "tests/document_lines.h"
+#include "tests/track_cells.h"
 
 namespace {
 
@@ -38,11 +38,6 @@ std::string value(const std::string& record, int n) {
   v.erase(0, v.find_first_not_of(' '));
   v.erase(v.find_last_not_of(' ') + 1);
   return v;
-}
-
-int countKind(const TrackGrid& grid, CellKind kind) {
-  return static_cast<int>(std::count_if(grid.cells.begin(), grid.cells.end(),
-                                        [&](const TrackCell& c) { return c.kind == static_cast<uint8_t>(kind); }));
 }
 
 class StarterCompileTest : public ::testing::Test {
