@@ -6,7 +6,14 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kCommands = {"compile", "documents", "dump", "plot"};
+constexpr std::array<const char*, 5> kCommands = {"compile", "documents", "dump", "new", "plot"};
+
+// "compile, documents, ...": the commands, for the message that lists them.
+std::string commandList() {
+  std::string list;
+  for (const char* command : kCommands) list += (list.empty() ? "" : ", ") + std::string(command);
+  return list;
+}
 
 bool isHelpFlag(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 bool looksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
@@ -28,6 +35,14 @@ class ArgumentCursor {
     if (i_ + 1 >= args_.size()) return fail("option '" + option + "' needs a value");
     *value = args_[++i_];
     return true;
+  }
+
+  // Takes the folder named by the option at the cursor; false on a missing
+  // or empty one.
+  bool takeFolder(std::string* folder) {
+    const std::string option = args_[i_];
+    if (!takeValue(folder)) return false;
+    return !folder->empty() || fail("option '" + option + "' needs a folder");
   }
 
   bool fail(const std::string& message) {
@@ -105,11 +120,7 @@ std::optional<Command> parseDocuments(const std::vector<std::string>& args, Usag
     const std::string& arg = c.current();
     if (isHelpFlag(arg)) return helpFor("documents");
     if (arg == "-o" || arg == "--output-dir") {
-      if (!c.takeValue(&command.outputDir)) return std::nullopt;
-      if (command.outputDir.empty()) {
-        c.fail("option '" + arg + "' needs a folder");
-        return std::nullopt;
-      }
+      if (!c.takeFolder(&command.outputDir)) return std::nullopt;
     } else {
       c.unknown();
       return std::nullopt;
@@ -148,6 +159,35 @@ std::optional<Command> parseDump(const std::vector<std::string>& args, UsageErro
   return command;
 }
 
+std::optional<Command> parseNew(const std::vector<std::string>& args, UsageError* error) {
+  Command command;
+  command.kind = Command::Kind::New;
+  NewOptions& options = command.newRoute;
+  int names = 0;
+  for (ArgumentCursor c(args, 1, "new", error); !c.done(); c.advance()) {
+    const std::string& arg = c.current();
+    if (isHelpFlag(arg)) return helpFor("new");
+    if (arg == "-o" || arg == "--output-dir") {
+      if (!c.takeFolder(&options.outputDir)) return std::nullopt;
+    } else if (arg == "--force") {
+      options.force = true;
+    } else if (looksLikeOption(arg) || names == 2) {
+      c.unknown();
+      return std::nullopt;
+    } else {
+      (names == 0 ? options.routeName : options.trainName) = arg;
+      ++names;
+    }
+  }
+  if (names < 2) {
+    ArgumentCursor(args, 1, "new", error)
+        .fail(names == 0 ? "missing ROUTE and TRAIN, the names of the new route and of its train"
+                         : "missing TRAIN, the name of the train");
+    return std::nullopt;
+  }
+  return command;
+}
+
 std::optional<Command> parsePlot(const std::vector<std::string>& args, UsageError* error) {
   Command command;
   command.kind = Command::Kind::Plot;
@@ -175,12 +215,6 @@ std::optional<Command> parsePlot(const std::vector<std::string>& args, UsageErro
     return std::nullopt;
   }
   return command;
-}
-
-std::string commandList() {
-  std::string list;
-  for (const char* command : kCommands) list += (list.empty() ? "" : ", ") + std::string(command);
-  return list;
 }
 
 std::string topicLines() {
@@ -212,6 +246,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
     if (first == "compile") return parseCompile(args, error);
     if (first == "documents") return parseDocuments(args, error);
     if (first == "dump") return parseDump(args, error);
+    if (first == "new") return parseNew(args, error);
     if (first == "plot") return parsePlot(args, error);
     if (first == "help") {
       if (args.size() > 2) {
@@ -235,11 +270,7 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
       return command;
     }
     if (arg == "-o" || arg == "--output-dir") {
-      if (!c.takeValue(&command.outputDir)) return std::nullopt;
-      if (command.outputDir.empty()) {
-        c.fail("option '" + arg + "' needs a folder");
-        return std::nullopt;
-      }
+      if (!c.takeFolder(&command.outputDir)) return std::nullopt;
     } else if (!looksLikeOption(arg)) {
       c.fail("unknown command '" + arg + "' (commands: " + commandList() + ")");
       return std::nullopt;
@@ -320,6 +351,27 @@ std::string helpText(const std::string& topic) {
            "           hold an item or a mark or where a profile changes, the entries\n"
            "           that hold something, and one plan point every 100 m\n";
   }
+  if (topic == "new") {
+    return "usage: scengen new ROUTE TRAIN [-o DIR] [--force]\n"
+           "\n"
+           "Starts a new route: writes a small line description ROUTE_linea.txt and\n"
+           "its train description ROUTE_TRAIN-.txt into DIR (default: the current\n"
+           "folder). Together they describe a 10 km line with three stations, a\n"
+           "curve each way, gradients, a tunnel, speed boards, a kilometre board,\n"
+           "signals and a slow-down; comment lines in them say what each record is\n"
+           "and the units of its values. They compile without a fault or a warning:\n"
+           "change them into your own route and compile them with 'scengen compile'.\n"
+           "\n"
+           "The names follow the rules of 'scengen compile': neither may be empty or\n"
+           "hold \"/\", every character needs a Windows-1252 byte, and together they\n"
+           "must not give two files of the scenario one name.\n"
+           "\n"
+           "  -o, --output-dir DIR  where the two files go; the folder must exist\n"
+           "  --force               replace files of these names; without it nothing\n"
+           "                        is written when either file exists\n"
+           "\n"
+           "Exit status: 0 written; 1 usage or file error, or a file exists already.\n";
+  }
   if (topic == "plot") {
     return "usage: scengen plot LINE_FILE TRAIN_FILE -o FILE.svg\n"
            "       scengen plot TRACK_FILE [SCENARIO_FILE] [LINE_DATA_FILE] -o FILE.svg\n"
@@ -349,6 +401,7 @@ std::string helpText(const std::string& topic) {
          "(or into DIR with -o / --output-dir).\n"
          "\n"
          "Commands:\n"
+         "  new        write a small new route, to change into your own\n"
          "  documents  write the embedded scenario's documents, to start from them\n"
          "  compile    compile your own line and train descriptions\n"
          "  dump       decode a binary file (.dat, _linea.dat, .sim) into text\n"

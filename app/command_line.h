@@ -31,13 +31,22 @@ struct PlotOptions {
   std::string outputFile;
 };
 
+// scengen new ROUTE TRAIN: a starter pair of descriptions for a new route.
+struct NewOptions {
+  std::string routeName;
+  std::string trainName;
+  std::string outputDir = ".";
+  bool force = false;  // replace files of the same names
+};
+
 struct Command {
-  enum class Kind { Run, Compile, Documents, Dump, Plot, Help, Version };
+  enum class Kind { Run, Compile, Documents, Dump, New, Plot, Help, Version };
   Kind kind = Kind::Run;
   std::string outputDir;     // Run: empty means the executable's folder; Documents: "." by default
   CompileOptions compile;    // Compile
   DumpOptions dump;          // Dump
   PlotOptions plot;          // Plot
+  NewOptions newRoute;       // New
   std::string helpTopic;     // Help: "" for the program, or a command name
 };
 

@@ -154,8 +154,7 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   // An input that is one of the binary files the compile replaces (by its
   // path, by another spelling of it, or as a hard link) would be lost:
   // refused before anything is written.
-  std::string folder = options.outputDir;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string folder = folderWithoutTrailingSlash(options.outputDir);
   const RunFile outputs[] = {{"line data file", lineDataName(routeName)},
                              {"scenario data file", scenarioDataName(routeName, trainName)},
                              {"track data file", trackDataName(routeName, trainName)}};

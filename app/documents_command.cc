@@ -8,10 +8,6 @@
 const char kEmbeddedRouteName[] = "Tarsenna";
 const char kEmbeddedTrainName[] = "IR 7713";
 
-namespace {
-
-// A path as a shell reads it back: quoted when it holds anything but plain
-// characters, so that the printed compile command can be pasted as it is.
 std::string shellWord(const std::string& path) {
   bool plain = !path.empty();
   for (char c : path) {
@@ -25,8 +21,6 @@ std::string shellWord(const std::string& path) {
   return quoted + "'";
 }
 
-}  // namespace
-
 int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, std::ostream& err) {
   if (!isFolder(folderArgument)) {
     err << "scengen: error: documents: output folder '" << folderArgument
@@ -34,8 +28,7 @@ int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, st
         << "Run 'scengen documents --help' for usage.\n";
     return kExitUsageOrFile;
   }
-  std::string folder = folderArgument;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string folder = folderWithoutTrailingSlash(folderArgument);
   const std::string route = kEmbeddedRouteName, train = kEmbeddedTrainName;
 
   // The run's order: the two descriptions, then the three driver documents.

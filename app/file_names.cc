@@ -31,3 +31,8 @@ std::string trackDataName(const std::string& routeName, const std::string& train
 std::string pathInFolder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
+
+std::string folderWithoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}

@@ -17,4 +17,8 @@ std::string trackDataName(const std::string& routeName, const std::string& train
 // folder "/" name; `folder` has no trailing separator.
 std::string pathInFolder(const std::string& folder, const std::string& name);
 
+// A folder as given on the command line, without trailing separators ("/"
+// stays "/"), ready for pathInFolder.
+std::string folderWithoutTrailingSlash(std::string folder);
+
 #endif  // SCENGEN_APP_FILE_NAMES_H_

@@ -12,6 +12,7 @@
 #include "app/file_error.h"
 #include "app/file_names.h"
 #include "app/form1.h"
+#include "app/new_command.h"
 #include "app/platform.h"
 #include "app/plot_command.h"
 #include "app/report.h"
@@ -28,8 +29,7 @@ int runEmbeddedScenario(const Command& command) {
       std::cerr << usageErrorText({"output folder '" + command.outputDir + "' does not exist or is not a folder", ""});
       return kExitUsageOrFile;
     }
-    form.fileFolder = command.outputDir;
-    while (form.fileFolder.size() > 1 && form.fileFolder.back() == '/') form.fileFolder.pop_back();
+    form.fileFolder = folderWithoutTrailingSlash(command.outputDir);
   }
   int status = Form_Load(form, std::cerr, standardErrorIsTerminal());
   if (status == kExitSuccess || status == kExitFaultRecorded) {
@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
         return runDocumentsCommand(command->outputDir, std::cout, std::cerr);
       case Command::Kind::Dump:
         return runDumpCommand(command->dump, std::cout, std::cerr);
+      case Command::Kind::New:
+        return runNewCommand(command->newRoute, std::cout, std::cerr);
       case Command::Kind::Plot:
         return runPlotCommand(command->plot, std::cout, std::cerr);
       case Command::Kind::Run:

@@ -12,7 +12,9 @@ set(SCENGEN_EMBEDDED_DOCUMENTS
   Train         treno.txt
   Notes         note.txt
   SlowdownOrder rallentamenti.txt
-  Timetable     scheda_treno.txt)
+  Timetable     scheda_treno.txt
+  StarterLine   starter_linea.txt
+  StarterTrain  starter_treno.txt)
 
 # The conversion is the program's own (documents/document_text.cc with the
 # Windows-1252 table of compiler/windows1252.cc), so what the build accepts is

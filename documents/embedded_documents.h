@@ -1,5 +1,6 @@
-// The scenario's documents as built into the program. Their tables are
-// generated at build time from the text files in documents/text/.
+// The documents built into the program: the embedded scenario's five, and the
+// starter pair of descriptions for a new route. Their tables are generated at
+// build time from the text files in documents/text/.
 #ifndef SCENGEN_DOCUMENTS_EMBEDDED_DOCUMENTS_H_
 #define SCENGEN_DOCUMENTS_EMBEDDED_DOCUMENTS_H_
 
@@ -12,6 +13,8 @@ enum class EmbeddedDocument {
   Notes,          // the notes (note.txt)
   SlowdownOrder,  // the slow-down order (rallentamenti.txt)
   Timetable,      // the timetable sheet (scheda_treno.txt)
+  StarterLine,    // the line description that `scengen new` writes (starter_linea.txt)
+  StarterTrain,   // the train description that `scengen new` writes (starter_treno.txt)
 };
 
 // The table of `document`: its lines in Windows-1252, without line ends, in

@@ -41,6 +41,20 @@ TEST(CliCommandLineTest, CommandsAndTheirOptions) {
   EXPECT_EQ(c->dump.file, "R_T.dat");
   EXPECT_TRUE(c->dump.all && c->dump.json);
 
+  c = parse({"new", "R", "T"}, &error);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->kind, Command::Kind::New);
+  EXPECT_EQ(c->newRoute.routeName, "R");
+  EXPECT_EQ(c->newRoute.trainName, "T");
+  EXPECT_EQ(c->newRoute.outputDir, ".");
+  EXPECT_FALSE(c->newRoute.force);
+  c = parse({"new", "--force", "Ponte à Moriano", "-o", "d", "R 1"}, &error);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->newRoute.routeName, "Ponte à Moriano");
+  EXPECT_EQ(c->newRoute.trainName, "R 1");
+  EXPECT_EQ(c->newRoute.outputDir, "d");
+  EXPECT_TRUE(c->newRoute.force);
+
   c = parse({"plot", "R_T.dat", "R_T.sim", "-o", "p.svg"}, &error);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->kind, Command::Kind::Plot);
@@ -51,7 +65,8 @@ TEST(CliCommandLineTest, CommandsAndTheirOptions) {
   for (const auto& [args, topic] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--help"}, ""}, {{"-h"}, ""}, {{"help"}, ""}, {{"help", "plot"}, "plot"},
            {{"dump", "-h"}, "dump"}, {{"compile", "--line", "x", "--help"}, "compile"},
-           {{"documents", "--help"}, "documents"}, {{"plot", "--help"}, "plot"}}) {
+           {{"documents", "--help"}, "documents"}, {{"plot", "--help"}, "plot"}, {{"new", "R", "-h"}, "new"},
+           {{"help", "new"}, "new"}}) {
     c = parse(args, &error);
     ASSERT_TRUE(c) << args[0];
     EXPECT_EQ(c->kind, Command::Kind::Help) << args[0];
@@ -67,16 +82,24 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
     std::string topic;
   };
   const Case cases[] = {
-      {{"bogus"}, "unknown command 'bogus' (commands: compile, documents, dump, plot)", ""},
+      {{"bogus"}, "unknown command 'bogus' (commands: compile, documents, dump, new, plot)", ""},
       {{"-x"}, "unknown option '-x'", ""},
       {{"-o"}, "option '-o' needs a value", ""},
+      {{"--output-dir", ""}, "option '--output-dir' needs a folder", ""},
       {{"help", "nope"}, "help: there is no topic 'nope' (topics: line, train, placement, faults; commands: "
-                             "compile, documents, dump, plot)", ""},
+                             "compile, documents, dump, new, plot)", ""},
       {{"compile", "--train", "t"}, "compile: missing --line LINE_FILE", "compile"},
       {{"compile", "--line", "l", "--train", "t", "--fast"}, "compile: unknown option '--fast'", "compile"},
+      {{"documents", "-o", ""}, "documents: option '-o' needs a folder", "documents"},
       {{"documents", "extra"}, "documents: unexpected argument 'extra'", "documents"},
       {{"dump"}, "dump: missing FILE (a .dat, _linea.dat or .sim file)", "dump"},
       {{"dump", "a.dat", "b.dat"}, "dump: one file at a time: 'a.dat' and 'b.dat'", "dump"},
+      {{"new"}, "new: missing ROUTE and TRAIN, the names of the new route and of its train", "new"},
+      {{"new", "R", "-o", "d"}, "new: missing TRAIN, the name of the train", "new"},
+      {{"new", "R", "T", "U"}, "new: unexpected argument 'U'", "new"},
+      {{"new", "R", "T", "--fast"}, "new: unknown option '--fast'", "new"},
+      {{"new", "R", "T", "-o", ""}, "new: option '-o' needs a folder", "new"},
+      {{"new", "R", "T", "-o"}, "new: option '-o' needs a value", "new"},
       {{"plot", "-o", "p.svg"}, "plot: missing the files to plot (two description files, or the binary files)", "plot"},
       {{"plot", "R_T.dat"}, "plot: missing -o FILE.svg", "plot"},
   };
@@ -93,7 +116,7 @@ TEST(CliCommandLineTest, ProgramPrintsHelpVersionAndUsageErrors) {
   ProgramResult r = runProgram(SCENGEN_BINARY, {"--help"}, folder.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, helpText(""));
-  for (const char* command : {"compile", "documents", "dump", "plot"}) {
+  for (const char* command : {"compile", "documents", "dump", "new", "plot"}) {
     r = runProgram(SCENGEN_BINARY, {command, "--help"}, folder.path());
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("usage: scengen ") + command, 0), 0u) << r.out;
@@ -112,7 +135,7 @@ TEST(CliCommandLineTest, ProgramPrintsHelpVersionAndUsageErrors) {
   r = runProgram(SCENGEN_BINARY, {"frobnicate"}, folder.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "scengen: error: unknown command 'frobnicate' (commands: compile, documents, dump, plot)\n"
+            "scengen: error: unknown command 'frobnicate' (commands: compile, documents, dump, new, plot)\n"
             "Run 'scengen --help' for usage.\n");
   EXPECT_TRUE(folder.entries().empty());
 }

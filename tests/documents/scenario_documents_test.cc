@@ -21,6 +21,7 @@
 #include "tests/document_lines.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
+#include "tests/track_cells.h"
 
 namespace {
 
@@ -328,17 +329,6 @@ TEST_F(TrainDocumentTest, ProfilesAndSignalsAscend) {
 
 // --- The two descriptions compiled --------------------------------------------
 
-std::string fileBytes(EmbeddedDocument document) {
-  StringSink sink;
-  writeDocumentLines(documentTable(document), sink);
-  return sink.data;
-}
-
-int countKind(const TrackGrid& grid, CellKind kind) {
-  return static_cast<int>(std::count_if(grid.cells.begin(), grid.cells.end(),
-                                        [&](const TrackCell& c) { return c.kind == static_cast<uint8_t>(kind); }));
-}
-
 // Compiles the shipped descriptions as the run does and finishes the grid.
 class ScenarioDocumentCompileTest : public ::testing::Test {
  protected:
@@ -347,8 +337,8 @@ class ScenarioDocumentCompileTest : public ::testing::Test {
     state.trainName = "IR 7713";
     state.writeLineData = 1;
     resetScenarioRecord(state.record);
-    MemoryDescription line("Tarsenna_linea.txt", fileBytes(EmbeddedDocument::Line));
-    MemoryDescription train("Tarsenna_IR 7713-.txt", fileBytes(EmbeddedDocument::Train));
+    MemoryDescription line("Tarsenna_linea.txt", documentBytes(EmbeddedDocument::Line));
+    MemoryDescription train("Tarsenna_IR 7713-.txt", documentBytes(EmbeddedDocument::Train));
     memorizza_dati(state, line, train);
     ASSERT_TRUE(state.grid.allocated);
     compileFault = state.faultCode;

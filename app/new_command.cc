@@ -1,0 +1,102 @@
+#include "app/new_command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/compile_command.h"
+#include "app/documents_command.h"
+#include "app/file_error.h"
+#include "app/file_names.h"
+#include "app/form1.h"
+#include "app/platform.h"
+#include "documents/document_writer.h"
+#include "documents/embedded_documents.h"
+
+namespace {
+
+int usage(std::ostream& err, const std::string& message) {
+  err << "scengen: error: new: " << message << "\n"
+      << "Run 'scengen new --help' for usage.\n";
+  return kExitUsageOrFile;
+}
+
+// Anything at all under that name, a dangling link or a folder included: a
+// file the author may want to keep.
+bool somethingAt(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
+}
+
+// 'a', 'a' and 'b'.
+std::string quotedList(const std::vector<std::string>& paths) {
+  std::string list;
+  for (size_t i = 0; i < paths.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + ("'" + paths[i] + "'");
+  return list;
+}
+
+}  // namespace
+
+int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& err) {
+  if (std::string problem = namesProblem(options.routeName, options.trainName); !problem.empty())
+    return usage(err, problem);
+  if (!isFolder(options.outputDir))
+    return usage(err, "output folder '" + options.outputDir + "' does not exist or is not a folder");
+  const std::string folder = folderWithoutTrailingSlash(options.outputDir);
+  const std::string linePath = pathInFolder(folder, lineDescriptionName(options.routeName));
+  const std::string trainPath = pathInFolder(folder, trainDescriptionName(options.routeName, options.trainName));
+
+  // Under the lock no other run of this program writes, compiles or deletes
+  // files in the folder between the look below and the renames.
+  FolderLock lock(folder);
+  std::vector<std::string> inTheWay;
+  for (const std::string& path : {linePath, trainPath})
+    if (somethingAt(path)) inTheWay.push_back(path);
+  if (!options.force && !inTheWay.empty()) {
+    err << "scengen: error: new: " << quotedList(inTheWay) << (inTheWay.size() == 1 ? " exists" : " exist")
+        << " already; nothing was written (give --force to replace "
+        << (inTheWay.size() == 1 ? "it" : "them") << ")\n";
+    return kExitUsageOrFile;
+  }
+
+  // Creating the temporaries is the first write into the folder: a failure
+  // there is the folder's, and nothing has been written.
+  std::optional<ReplacedFile> line, train;
+  try {
+    line.emplace(linePath);
+    train.emplace(trainPath);
+  } catch (const FileError& e) {
+    err << "scengen: error: new: cannot write into the folder '" << options.outputDir << "': " << e.reason << "\n";
+    return kExitUsageOrFile;
+  }
+  writeDocumentLines(documentTable(EmbeddedDocument::StarterLine), *line);
+  writeDocumentLines(documentTable(EmbeddedDocument::StarterTrain), *train);
+  const bool lineIsNew = std::find(inTheWay.begin(), inTheWay.end(), linePath) == inTheWay.end();
+  line->commit();
+  try {
+    train->commit();
+  } catch (const FileError&) {
+    // The pair goes together: a line description that did not exist before
+    // goes again, so that the failure leaves nothing behind.
+    if (lineIsNew) {
+      try {
+        removeFile(linePath);
+      } catch (const FileError&) {
+        // The error that ended the command is the one to report.
+      }
+    }
+    throw;
+  }
+
+  out << "scengen: wrote a new route \"" << options.routeName << "\" with train \"" << options.trainName << "\":\n"
+      << "  " << linePath << "   line description\n"
+      << "  " << trainPath << "   train description\n"
+      << "Change them into your own route, then compile them with:\n"
+      << "  scengen compile --line " << shellWord(linePath) << " --train " << shellWord(trainPath) << " -o "
+      << shellWord(folder) << "\n";
+  return kExitSuccess;
+}
