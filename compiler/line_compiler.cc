@@ -31,14 +31,21 @@ struct LineCompile {
   LineCompile(ScenarioState& s, DescriptionSource& src, std::string_view bytes)
       : state(s), source(src), reader(bytes) {}
 
-  void fault(int32_t code, bool hasPosition, int32_t position, FieldMark mark) {
+  void fault(int32_t code, bool hasPosition, int32_t position, FieldMark mark, const std::string& detail = "") {
     recordFault(state, code, hasPosition, position, source.displayName(), mark,
-                decodeWindows1252(reader.lineText(mark.line)));
+                decodeWindows1252(reader.lineText(mark.line)), detail);
   }
   // Aborts: deletes the file and records the fault; the compile ends.
-  void abort(int32_t code, bool hasPosition, int32_t position, FieldMark mark) {
+  void abort(int32_t code, bool hasPosition, int32_t position, FieldMark mark, const std::string& detail = "") {
     source.remove();
-    fault(code, hasPosition, position, mark);
+    fault(code, hasPosition, position, mark, detail);
+  }
+  // A fault on an occupied cell names what holds it.
+  void abortTaken(int32_t code, int32_t position, FieldMark mark, int64_t cell) {
+    abort(code, true, position, mark, describeCellHolder(state.placements, state.grid, cell));
+  }
+  void logItem(int32_t cell, ItemRole role, const RecordSpec& spec, FieldMark mark, int32_t position) {
+    state.placements.items.push_back({cell, role, LogFile::Line, mark.line, position, spec.keyword});
   }
 };
 
@@ -226,9 +233,10 @@ RecordOutcome compileSpeedBoard(LineCompile& c, RecordValues& values) {
   if (positionRefused(c, posizione, mark, true)) return RecordOutcome::EndOfFile;
   memo_indicatori_v_max(s.grid, s.faultCode, posizione, vas, vbs, vcs, strisces, vad, vbd, vcd, strisced);
   if (s.faultCode > 0) {
-    c.abort(s.faultCode, true, posizione, mark);
+    c.abortTaken(s.faultCode, posizione, mark, itemCell(posizione));
     return RecordOutcome::Left;
   }
+  c.logItem(itemCell(posizione), ItemRole::SpeedBoard, recordSpec(RecordKind::SpeedBoard), mark, posizione);
   return RecordOutcome::Continue;
 }
 
@@ -240,7 +248,7 @@ RecordOutcome compileIndicationBoard(LineCompile& c, RecordValues& values) {
   if (positionRefused(c, p, mark, true)) return RecordOutcome::EndOfFile;
   int32_t m = itemCell(p);
   if (!isFreeCell(s.grid, m)) {
-    c.abort(kFaultBoardCellTaken, true, p, mark);
+    c.abortTaken(kFaultBoardCellTaken, p, mark, m);
     return RecordOutcome::Left;
   }
   // The 80 entries below the scenario-wide ones are shared with stations;
@@ -255,6 +263,7 @@ RecordOutcome compileIndicationBoard(LineCompile& c, RecordValues& values) {
   cell.value1 = lowBits16(c.nextBoardEntry);
   s.record.entries[static_cast<size_t>(c.nextBoardEntry)].name = decodeWindows1252(text);
   c.nextBoardEntry -= 1;
+  c.logItem(m, ItemRole::IndicationBoard, recordSpec(RecordKind::IndicationBoard), mark, p);
   return RecordOutcome::Continue;
 }
 
@@ -352,6 +361,7 @@ bool compileLineFile(ScenarioState& state, DescriptionSource& source, int32_t& n
   }
   std::string bytes = source.read();
   LineCompile c(state, source, bytes);
+  state.placements.lineFile = source.displayName();
 
   // Seek "[generale]". An empty file has no field to read: it is reported
   // as a file without the section.

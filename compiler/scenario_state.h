@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compiler/diagnostics.h"
+#include "compiler/placement_log.h"
 #include "compiler/scenario_record.h"
 #include "compiler/track_grid.h"
 #include "compiler/track_plan.h"
@@ -23,6 +24,7 @@ struct ScenarioState {
   TrackPlan plan;
   ScenarioRecord record;
   Diagnostics diagnostics;    // every fault recorded, with its place
+  PlacementLog placements;    // which record put each item into the grid
 };
 
 // Records fault `code` the way the system does (faultCode, and faultPosition

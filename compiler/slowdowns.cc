@@ -3,15 +3,25 @@
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
 
-void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l,
-                        int32_t f_tt, int32_t f_ta, int32_t d_v) {
+SlowdownCells slowdownCells(int32_t x, int32_t l) {
   // Positions are formed as reals from 64-bit sums: x + l cannot overflow,
   // and every quotient below fits a 32-bit cell index.
   const double warningBase = (static_cast<double>(x) - kWarningDistance) / 50;
-  const int32_t w = CLng(warningBase + 1);
-  const int32_t s = CLng(static_cast<double>(x) / 50 + 1);
-  const int32_t e = CLng(static_cast<double>(int64_t{x} + l) / 50 + 1);
-  const bool hasWarning = x > kWarningFrom;
+  SlowdownCells cells;
+  cells.hasWarning = x > kWarningFrom;
+  cells.w = CLng(warningBase + 1);
+  cells.s = CLng(static_cast<double>(x) / 50 + 1);
+  cells.e = CLng(static_cast<double>(int64_t{x} + l) / 50 + 1);
+  // Without the +1 of the warning cell the two roundings are independent: for
+  // an x that is not a multiple of 50 the run can start on the warning cell
+  // itself (which memo_rallentamento refuses) or leave a gap before it.
+  cells.r = CLng(warningBase);
+  return cells;
+}
+
+void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l,
+                        int32_t f_tt, int32_t f_ta, int32_t d_v) {
+  const auto [hasWarning, w, s, e, r] = slowdownCells(x, l);
 
   // Decision: a target cell outside the grid counts as occupied, so an end cell past cellCount or before cell 0 is fault 19 (a start before cell 0 is 18) and nothing is written.
   if (hasWarning) {
@@ -50,10 +60,6 @@ void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t 
   start.value3 = lowBits16(f_tt);
   end.value3 = lowBits16(f_tt);
 
-  // Without the +1 of the warning cell the two roundings are independent: for
-  // an x that is not a multiple of 50 the run can start on the warning cell
-  // itself (refused below) or leave a gap before it.
-  const int32_t r = CLng(warningBase);
   if (f_ta == 0) return;
 
   for (int j = 0; j < kWarningRunCells; ++j) {

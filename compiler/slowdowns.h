@@ -15,6 +15,15 @@ constexpr int32_t kWarningDistance = 1200;
 // Cells of the warning run in front of the warning board.
 constexpr int kWarningRunCells = 4;
 
+// The cells of the slow-down that starts at `x` metres and is `l` long:
+// warning w, start s, end e and the base r of the warning run (cells r to
+// r - 3). w and r exist only when hasWarning.
+struct SlowdownCells {
+  bool hasWarning;
+  int32_t w, s, e, r;
+};
+SlowdownCells slowdownCells(int32_t x, int32_t l);
+
 // Places the slow-down that starts at `x` metres, with speed `v` (km/h) over
 // `l` metres:
 //  - end cell CLng((x + l) / 50 + 1): SlowdownEnd, value1 = v, value3 = f_tt;

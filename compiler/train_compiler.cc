@@ -147,7 +147,9 @@ class TrainFileCompiler {
     if (!passesBoundCheck(posizione, kRecordMargin, grid_.cellCount)) return stop(posizione, mark);
     const int32_t before = state_.faultCode;
     memo_segnale(grid_, state_.faultCode, posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo);
-    return endAfterPlacement(before, posizione, mark);
+    const int32_t cell = itemCell(posizione);
+    if (state_.faultCode == before) logItem(cell, ItemRole::Signal, RecordKind::Signal, mark, posizione);
+    return endAfterPlacement(before, posizione, mark, cell);
   }
 
   Outcome compileSlowdown(RecordValues& values) {
@@ -161,18 +163,53 @@ class TrainFileCompiler {
     if (!passesBoundCheck(x, kRecordMargin, grid_.cellCount)) return stop(x, mark);
     const int32_t before = state_.faultCode;
     memo_rallentamento(grid_, state_.faultCode, x, v, l, f_tt, f_ta, d_v);
-    return endAfterPlacement(before, x, mark);
+    const SlowdownCells cells = slowdownCells(x, l);
+    if (state_.faultCode == before) logSlowdown(cells, f_ta != 0, mark, x);
+    return endAfterPlacement(before, x, mark, refusedSlowdownCell(state_.faultCode, cells));
+  }
+
+  // The cells a placed slow-down took, in the order it wrote them.
+  void logSlowdown(const SlowdownCells& cells, bool run, FieldMark mark, int32_t x) {
+    logItem(cells.e, ItemRole::SlowdownEnd, RecordKind::Slowdown, mark, x);
+    logItem(cells.s, ItemRole::SlowdownStart, RecordKind::Slowdown, mark, x);
+    if (!cells.hasWarning) return;
+    logItem(cells.w, ItemRole::SlowdownWarning, RecordKind::Slowdown, mark, x);
+    if (run)
+      for (int j = 0; j < kWarningRunCells; ++j)
+        logItem(cells.r - j, ItemRole::WarningRun, RecordKind::Slowdown, mark, x);
+  }
+
+  // The cell whose refusal `code` reports.
+  int64_t refusedSlowdownCell(int32_t code, const SlowdownCells& cells) const {
+    switch (code) {
+      case kFaultWarningCellTaken: return cells.w;
+      case kFaultSlowdownStartTaken: return cells.s;
+      case kFaultSlowdownEndTaken: return cells.e;
+      case kFaultWarningRunTaken:
+        for (int j = 0; j < kWarningRunCells; ++j)
+          if (!isFreeInsideGrid(grid_, int64_t{cells.r} - j)) return int64_t{cells.r} - j;
+        break;
+      default: break;
+    }
+    return cells.s;
+  }
+
+  void logItem(int64_t cell, ItemRole role, RecordKind kind, FieldMark mark, int32_t position) {
+    state_.placements.items.push_back(
+        {static_cast<int32_t>(cell), role, LogFile::Train, mark.line, position, recordSpec(kind).keyword});
   }
 
   // Any fault in faultCode ends the compile after a signal or a slow-down,
   // including one left by the line compiler: the record is then placed and
   // the fault stays, now at this record's position.
-  Outcome endAfterPlacement(int32_t faultBefore, int32_t position, FieldMark mark) {
+  // A refusal names what holds the refused cell `takenCell`.
+  Outcome endAfterPlacement(int32_t faultBefore, int32_t position, FieldMark mark, int64_t takenCell) {
     const int32_t code = state_.faultCode;
     if (code <= 0) return Outcome::Continue;
     const bool carriedOver = code == faultBefore;
     return abort(code, true, position, mark,
-                 carriedOver ? "recorded before this record, which was placed" : "");
+                 carriedOver ? "recorded before this record, which was placed"
+                             : describeCellHolder(state_.placements, grid_, takenCell));
   }
 
   // Abatement points use the profile rule CLng(p / 50), not the item rule.
@@ -183,7 +220,9 @@ class TrainFileCompiler {
     if (!passesBoundCheck(p, kRecordMargin, grid_.cellCount)) return stop(p, mark);
     const int32_t q = profileCell(p);
     // Decision: a target cell outside the grid counts as occupied, so an abatement point before cell 0 is fault 7.
-    if (!isFreeInsideGrid(grid_, q)) return abort(kFaultAbatementCellTaken, true, p, mark);
+    if (!isFreeInsideGrid(grid_, q))
+      return abort(kFaultAbatementCellTaken, true, p, mark, describeCellHolder(state_.placements, grid_, q));
+    logItem(q, ItemRole::Abatement, RecordKind::Abatement, mark, p);
     TrackCell& cell = grid_.at(q);
     if (w < 1) {
       cell.kind = static_cast<uint8_t>(CellKind::LimitPointZero);
@@ -267,6 +306,7 @@ class TrainFileCompiler {
       TrackCell& stopCell = grid_.at(CLng(endCell - 1));
       stopCell.kind = static_cast<uint8_t>(CellKind::StationStop);
       stopCell.value1 = lowBits16(stationIndex_);
+      logItem(CLng(endCell - 1), ItemRole::StationStop, RecordKind::Station, mark, e.position);
     }
 
     if (stationIndex_ > 1) {
@@ -344,5 +384,6 @@ class TrainFileCompiler {
 
 void compileTrainFile(ScenarioState& state, DescriptionSource& train, int32_t nextBoardEntry) {
   const std::string content = train.read();
+  state.placements.trainFile = train.displayName();
   TrainFileCompiler(state, train, content, nextBoardEntry).run();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
@@ -22,10 +23,27 @@ bool hasKind(const TrackGrid& grid, int64_t index, CellKind kind) {
 
 bool isFree(const TrackGrid& grid, int64_t index) { return grid.contains(index) && isFreeCell(grid, index); }
 
-void placePoint(TrackGrid& grid, int64_t index) {
-  TrackCell& cell = grid.at(index);
+// Places a protection point in cell `index` for the item in cell `forCell`
+// (a signal or a slow-down's start), and logs it as that item's record's.
+void placePoint(ScenarioState& state, int64_t index, int64_t forCell) {
+  TrackCell& cell = state.grid.at(index);
   cell.kind = code(CellKind::LimitPoint);
   cell.value1 = lowBits16(protectionSpeed);
+  PlacedItem point{static_cast<int32_t>(index), ItemRole::Protection, LogFile::None, 0, 0, "rallentamento"};
+  if (const PlacedItem* owner = itemInCell(state.placements, forCell)) {
+    point.file = owner->file;
+    point.line = owner->line;
+    point.position = owner->position;
+    point.record = owner->record;
+  }
+  state.placements.items.push_back(point);
+}
+
+// What holds each of `cells`, for a fault that found them all taken.
+std::string holders(const ScenarioState& state, const std::vector<int64_t>& cells) {
+  std::string text;
+  for (int64_t cell : cells) text += "; " + describeCellHolder(state.placements, state.grid, cell);
+  return text;
 }
 
 // An existing point keeps the lower of its speed and protectionSpeed.
@@ -57,15 +75,16 @@ void protectSignalsBeforeWarning(ScenarioState& state, int64_t i) {
     if (d < kLowestLookedSignal) return;
     if (!hasKind(grid, d, CellKind::Signal)) continue;
     if (isFree(grid, d - 1)) {
-      placePoint(grid, d - 1);
+      placePoint(state, d - 1, d);
     } else if (isFree(grid, d - 2)) {
-      placePoint(grid, d - 2);
+      placePoint(state, d - 2, d);
     } else if (hasKind(grid, d - 1, CellKind::LimitPoint)) {
       lowerPoint(grid, d - 1);
     } else if (hasKind(grid, d - 2, CellKind::LimitPoint)) {
       lowerPoint(grid, d - 2);
     } else {
-      recordPassFault(state, kFaultSignalUnprotected, d, "signal " + describeCell(d) + "; warning board " + describeCell(i));
+      recordPassFault(state, kFaultSignalUnprotected, d,
+                      "signal " + describeCell(d) + "; warning board " + describeCell(i) + holders(state, {d - 1, d - 2}));
     }
   }
 }
@@ -79,14 +98,16 @@ void protectWindowsBeforeStart(ScenarioState& state, int64_t i) {
     bool placed = false;
     for (int64_t back = window.nearest; back <= window.farthest && !placed; ++back) {
       if (isFree(grid, i - back)) {
-        placePoint(grid, i - back);
+        placePoint(state, i - back, i);
         placed = true;
       }
     }
-    if (!placed)
-      recordPassFault(state, kFaultWindowTaken, i,
-                      "slow-down start " + describeCell(i) + "; window " + std::to_string(window.nearest) + " to " +
-                          std::to_string(window.farthest) + " cells back");
+    if (placed) continue;
+    std::vector<int64_t> candidates;
+    for (int64_t back = window.nearest; back <= window.farthest; ++back) candidates.push_back(i - back);
+    recordPassFault(state, kFaultWindowTaken, i,
+                    "slow-down start " + describeCell(i) + "; window " + std::to_string(window.nearest) + " to " +
+                        std::to_string(window.farthest) + " cells back" + holders(state, candidates));
   }
 }
 
@@ -103,18 +124,19 @@ std::optional<int64_t> walkSlowdown(ScenarioState& state, int64_t i) {
     ++stepCount;
     if (stepCount == kWalkInterval) {
       if (isFree(grid, k)) {
-        placePoint(grid, k);
+        placePoint(state, k, i);
         stepCount = 0;
       } else if (isFree(grid, k - 1)) {
-        placePoint(grid, k - 1);
+        placePoint(state, k - 1, i);
         stepCount = 1;
       } else if (isFree(grid, k + 1)) {
-        placePoint(grid, k + 1);
+        placePoint(state, k + 1, i);
         stepCount = -1;
       } else {
         // stepCount stays at 8 and only grows from here, so this slow-down
         // gets no further walk point.
-        recordPassFault(state, kFaultWalkTaken, k, "walk " + describeCell(k) + "; slow-down start " + describeCell(i));
+        recordPassFault(state, kFaultWalkTaken, k,
+                        "walk " + describeCell(k) + "; slow-down start " + describeCell(i) + holders(state, {k, k - 1, k + 1}));
       }
     }
     if (hasKind(grid, k, CellKind::SlowdownEnd)) return k;
@@ -145,12 +167,13 @@ void protectSignalAfterEnd(ScenarioState& state, int64_t t) {
   }
   if (signalBefore <= 0) return;
   if (isFree(grid, signalBefore)) {
-    placePoint(grid, signalBefore);
+    placePoint(state, signalBefore, signalBefore + 1);
   } else if (isFree(grid, signalBefore - 1)) {
-    placePoint(grid, signalBefore - 1);
+    placePoint(state, signalBefore - 1, signalBefore + 1);
   } else {
     recordPassFault(state, kFaultWalkTaken, t,
-                    "slow-down end " + describeCell(t) + "; signal " + describeCell(signalBefore + 1));
+                    "slow-down end " + describeCell(t) + "; signal " + describeCell(signalBefore + 1) +
+                        holders(state, {signalBefore, signalBefore - 1}));
   }
 }
 
