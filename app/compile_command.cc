@@ -10,6 +10,7 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
+#include "compiler/fault_recovery.h"
 #include "compiler/lint.h"
 #include "compiler/windows1252.h"
 
@@ -180,12 +181,16 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   // Warnings come from a separate read-only pass over the texts: asking for
   // them cannot change what the compile writes.
   LintWarnings warnings;
+  Diagnostics diagnostics = form.diagnostics;
   if (options.warnings) {
     warnings = lintLineDescription(options.lineFile, lineText);
     LintWarnings trainWarnings = lintTrainDescription(options.trainFile, trainText);
     warnings.insert(warnings.end(), trainWarnings.begin(), trainWarnings.end());
+    const Diagnostics further = findFurtherFaults(
+        {routeName, trainName, options.lineFile, options.trainFile, lineText, trainText}, form.diagnostics);
+    diagnostics.insert(diagnostics.end(), further.begin(), further.end());
   }
-  printReport(err, form.diagnostics, warnings);
+  printReport(err, diagnostics, warnings);
   int status = kExitSuccess;
   if (outcome.headerError != 0) {
     status = errore(err, std::to_string(outcome.headerError));
@@ -207,7 +212,7 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
         << ",\"headerError\":" << outcome.headerError << ",\"route\":" << jsonString(routeName)
         << ",\"train\":" << jsonString(trainName) << ",\"cellCount\":" << form.grid.cellCount << ",\"files\":[";
     for (size_t i = 0; i < written.size(); ++i) out << (i ? "," : "") << jsonString(written[i]);
-    out << "],\"diagnostics\":" << diagnosticsJson(form.diagnostics);
+    out << "],\"diagnostics\":" << diagnosticsJson(diagnostics);
     if (options.warnings) out << ",\"warnings\":" << warningsJson(warnings);
     out << "}\n";
   } else if (outcome.headerError != 0) {

@@ -45,15 +45,17 @@ struct Item {
 };
 
 void printFault(std::ostream& out, const Diagnostic& d) {
+  // A fault found after the compile's own is marked: the files written do not show it.
+  const char* fault = d.further ? "also: fault " : "fault ";
   if (isPlacementFault(d) && d.hasPosition) {
-    out << "placement pass: cell " << d.position / 50 << ", metre " << d.position << ": fault " << d.code << ": "
+    out << "placement pass: cell " << d.position / 50 << ", metre " << d.position << ": " << fault << d.code << ": "
         << d.message << "\n";
   } else if (d.file.empty() || d.line == 0) {
-    out << (d.file.empty() ? std::string("scengen") : d.file) << ": fault " << d.code;
+    out << (d.file.empty() ? std::string("scengen") : d.file) << ": " << fault << d.code;
     if (d.hasPosition) out << " at metre " << d.position;
     out << ": " << d.message << "\n";
   } else {
-    out << d.file << ":" << d.line << ": fault " << d.code << ": " << d.message;
+    out << d.file << ":" << d.line << ": " << fault << d.code << ": " << d.message;
     if (d.hasPosition) out << " (position " << d.position << " m)";
     out << "\n" << caretDisplay(d.lineText, d.column);
   }
@@ -67,12 +69,25 @@ void printWarning(std::ostream& out, const LintWarning& w) {
 }
 
 void printLastFaultLine(std::ostream& out, const Diagnostics& diagnostics) {
-  if (diagnostics.size() < 2) return;
-  const Diagnostic& last = diagnostics.back();
-  out << "scengen: " << diagnostics.size() << " faults recorded; faultCode and faultPosition keep the last one, fault "
-      << last.code;
-  if (last.hasPosition) out << " at " << last.position << " m";
-  out << "\n";
+  size_t recorded = 0, further = 0;
+  const Diagnostic* last = nullptr;
+  for (const Diagnostic& d : diagnostics) {
+    if (d.further) {
+      ++further;
+    } else {
+      ++recorded;
+      last = &d;
+    }
+  }
+  if (recorded >= 2) {
+    out << "scengen: " << recorded << " faults recorded; faultCode and faultPosition keep the last one, fault "
+        << last->code;
+    if (last->hasPosition) out << " at " << last->position << " m";
+    out << "\n";
+  }
+  if (further > 0)
+    out << "scengen: " << further << (further == 1 ? " more fault" : " more faults")
+        << " found past the first (\"also:\"); the files written hold what was compiled up to the first\n";
 }
 
 }  // namespace
@@ -181,6 +196,7 @@ std::string diagnosticsJson(const Diagnostics& diagnostics) {
     out += ",\"column\":" + (d.line > 0 && d.column > 0 ? std::to_string(d.column) : std::string("null"));
     if (isPlacementFault(d) && d.hasPosition) out += ",\"cell\":" + std::to_string(d.position / 50);
     out += ",\"message\":" + jsonString(d.message);
+    out += std::string(",\"recorded\":") + (d.further ? "false" : "true");
     if (const FaultInfo* fault = findFault(d.code)) {
       out += ",\"name\":" + jsonString(fault->name) + ",\"note\":" + jsonString(faultNote(d)) +
              ",\"fix\":" + jsonString(fault->fix);

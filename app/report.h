@@ -35,8 +35,9 @@ std::string caretDisplay(const std::string& lineText, int column);
 std::string jsonString(const std::string& text);
 
 // The diagnostics as a JSON array of objects with code, position, file,
-// line, column, cell (placement pass faults), message and, from the fault
-// catalogue, name, note and fix.
+// line, column, cell (placement pass faults), message, recorded (false for a
+// fault found past the compile's own) and, from the fault catalogue, name,
+// note and fix.
 std::string diagnosticsJson(const Diagnostics& diagnostics);
 
 // The warnings as a JSON array of objects with file, line, column and message.

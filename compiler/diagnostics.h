@@ -28,6 +28,8 @@ struct Diagnostic {
   int column = 0;
   std::string lineText;     // the record's line (UTF-8), for the caret display
   std::string message;      // what is wrong, in words
+  bool carriedOver = false; // a fault of an earlier record, recorded again at this one
+  bool further = false;     // found by the check after the compile's own faults
 };
 
 using Diagnostics = std::vector<Diagnostic>;

@@ -207,9 +207,11 @@ class TrainFileCompiler {
     const int32_t code = state_.faultCode;
     if (code <= 0) return Outcome::Continue;
     const bool carriedOver = code == faultBefore;
-    return abort(code, true, position, mark,
-                 carriedOver ? "recorded before this record, which was placed"
-                             : describeCellHolder(state_.placements, grid_, takenCell));
+    const Outcome outcome = abort(code, true, position, mark,
+                                  carriedOver ? "recorded before this record, which was placed"
+                                              : describeCellHolder(state_.placements, grid_, takenCell));
+    state_.diagnostics.back().carriedOver = carriedOver;
+    return outcome;
   }
 
   // Abatement points use the profile rule CLng(p / 50), not the item rule.

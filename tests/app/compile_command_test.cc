@@ -83,3 +83,61 @@ TEST(CompileCommandTest, ExitStatuses) {
   for (const char* name : {"Z_T.dat", "Z_T.sim", "Z_linea.dat", "N_T.dat", "N_linea.dat"})
     EXPECT_FALSE(std::ifstream(folder.file(name)).good()) << name;
 }
+
+// An input that cannot be read is the first thing said, whatever else is
+// wrong with the command: its path and the system's reason, exit status 1.
+TEST(CompileCommandTest, AMissingInputIsReportedFirst) {
+  TestFolder folder;
+  writeFile(folder.file("R_T-.txt"), kTrain);
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"--line", "nofile_linea.txt", "--train", "R_T-.txt"},
+       "scengen: error: cannot read 'nofile_linea.txt': No such file or directory\n"},
+      // The names would not fit either: the missing file still comes first.
+      {{"--line", "nofile.txt", "--train", "R_T-.txt"}, "scengen: error: cannot read 'nofile.txt': "},
+      {{"--line", ".", "--train", "R_T-.txt"}, "scengen: error: cannot read '.': "},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"compile"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProgramResult r = runProgram(SCENGEN_BINARY, args, folder.path(), folder.path());
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_EQ(r.err.rfind(c.expected, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// The compile stops at its first fault; the check goes on and reports the
+// others as "also:", in the text and in the JSON summary. -w turns the
+// check off: only the compile's own fault is left.
+TEST(CompileCommandTest, FaultsPastTheFirstAreReportedInOneRound) {
+  TestFolder folder;
+  writeFile(folder.file("R_linea.txt"), kLine);
+  writeFile(folder.file("R_T-.txt"),
+            "[generale]\r\nstazione, 1025, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 8,0,0, A\r\n"
+            "stazione, 5030, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 8,5,0, B\r\n[fine]\r\n");
+  ProgramResult r = runProgram(SCENGEN_BINARY, {"compile", "--line", "R_linea.txt", "--train", "R_T-.txt"},
+                               folder.path(), folder.path());
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.err.find("R_T-.txt:2: fault 8: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("R_T-.txt:3: also: fault 8: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("scengen: 1 more fault found past the first"), std::string::npos) << r.err;
+
+  r = runProgram(SCENGEN_BINARY, {"compile", "--line", "R_linea.txt", "--train", "R_T-.txt", "--json"}, folder.path(),
+                 folder.path());
+  EXPECT_NE(r.out.find("\"line\":2,\"column\":11,\"message\":\"the station position is not a multiple of 50 m\","
+                       "\"recorded\":true"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"line\":3,\"column\":11,\"message\":\"the station position is not a multiple of 50 m\","
+                       "\"recorded\":false"),
+            std::string::npos)
+      << r.out;
+
+  r = runProgram(SCENGEN_BINARY, {"compile", "--line", "R_linea.txt", "--train", "R_T-.txt", "-w"}, folder.path(),
+                 folder.path());
+  EXPECT_EQ(r.err.find("also:"), std::string::npos) << r.err;
+}
