@@ -183,8 +183,9 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   LintWarnings warnings;
   Diagnostics diagnostics = form.diagnostics;
   if (options.warnings) {
-    warnings = lintLineDescription(options.lineFile, lineText);
-    LintWarnings trainWarnings = lintTrainDescription(options.trainFile, trainText);
+    LineFacts lineFacts;
+    warnings = lintLineDescription(options.lineFile, lineText, &lineFacts);
+    LintWarnings trainWarnings = lintTrainDescription(options.trainFile, trainText, lineFacts);
     warnings.insert(warnings.end(), trainWarnings.begin(), trainWarnings.end());
     const Diagnostics further = findFurtherFaults(
         {routeName, trainName, options.lineFile, options.trainFile, lineText, trainText}, form.diagnostics);

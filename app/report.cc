@@ -66,6 +66,7 @@ void printFault(std::ostream& out, const Diagnostic& d) {
 
 void printWarning(std::ostream& out, const LintWarning& w) {
   out << w.file << ":" << w.line << ": warning: " << w.message << "\n" << caretDisplay(w.lineText, w.column);
+  if (!w.fix.empty()) out << "    fix: " << w.fix << "\n";
 }
 
 void printLastFaultLine(std::ostream& out, const Diagnostics& diagnostics) {
@@ -212,7 +213,8 @@ std::string warningsJson(const LintWarnings& warnings) {
     const LintWarning& w = warnings[i];
     if (i > 0) out += ",";
     out += "{\"file\":" + jsonString(w.file) + ",\"line\":" + std::to_string(w.line) +
-           ",\"column\":" + std::to_string(w.column) + ",\"message\":" + jsonString(w.message) + "}";
+           ",\"column\":" + std::to_string(w.column) + ",\"message\":" + jsonString(w.message) +
+           ",\"fix\":" + jsonString(w.fix) + "}";
   }
   return out + "]";
 }

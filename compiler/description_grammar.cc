@@ -358,6 +358,29 @@ int32_t repetitionCodesOf(std::string_view field) {
   return 0;
 }
 
+namespace {
+
+constexpr const char* kLineHeaders[] = {"[generale]",  "[curve]",       "[pendenze]", "[montagne]",
+                                        "[cartelli]",  "[indicazioni]", "[fine]"};
+constexpr const char* kTrainHeaders[] = {"[generale]",      "[aderenze]", "[vel_limite]", "[stazioni]",
+                                         "[rallentamenti]", "[segnali]",  "[codici]",     "[fine]"};
+
+}  // namespace
+
+std::span<const char* const> sectionHeaders(DescriptionFile file) {
+  if (file == DescriptionFile::Line) return kLineHeaders;
+  return kTrainHeaders;
+}
+
+bool isKnownSection(DescriptionFile file, std::string_view field) {
+  const size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::string_view trimmed = field.substr(first, field.find_last_not_of(" \t") - first + 1);
+  for (const char* header : sectionHeaders(file))
+    if (trimmed.size() == std::string_view(header).size() && containsAnyCase(trimmed, header)) return true;
+  return false;
+}
+
 bool isGeneralHeader(std::string_view field) { return containsAnyCase(field, kGeneralHeader); }
 
 bool endsGeneralSection(std::string_view field) {

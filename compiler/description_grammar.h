@@ -126,6 +126,12 @@ int32_t repetitionCodesOf(std::string_view field);
 // ----- sections and comments -----
 
 constexpr std::string_view kGeneralHeader = "[generale]";
+
+// The section headers of a file, in the order its records are written.
+std::span<const char* const> sectionHeaders(DescriptionFile file);
+// Whether `field`, without blanks around it and in any letter case, is one
+// of the file's section headers.
+bool isKnownSection(DescriptionFile file, std::string_view field);
 constexpr std::string_view kCommentMark = "-";
 
 // Whether `field` is the [generale] header (either case, anywhere in it).

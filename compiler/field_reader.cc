@@ -116,11 +116,23 @@ uint8_t FieldReader::readByte() {
 std::string_view FieldReader::lineText(int line) const {
   if (line < 1) return {};
   size_t pos = 0;
-  for (int current = 1; current < line; ++current) {
-    while (pos < bytes_.size() && !isLineEndChar(bytes_[pos])) ++pos;
-    if (pos >= bytes_.size()) return {};
-    if (bytes_[pos] == '\r' && pos + 1 < bytes_.size() && bytes_[pos + 1] == '\n') ++pos;
-    ++pos;
+  if (line == field_line_) {
+    pos = field_line_start_;
+  } else if (line == line_) {
+    pos = line_start_;
+  } else {
+    // Any other line: the starts of all lines, found once, so that many
+    // messages about a long file still cost one pass over it.
+    if (line_starts_.empty()) {
+      line_starts_.push_back(0);
+      for (size_t i = 0; i < bytes_.size(); ++i) {
+        if (!isLineEndChar(bytes_[i])) continue;
+        if (bytes_[i] == '\r' && i + 1 < bytes_.size() && bytes_[i + 1] == '\n') ++i;
+        if (i + 1 < bytes_.size()) line_starts_.push_back(i + 1);
+      }
+    }
+    if (static_cast<size_t>(line) > line_starts_.size()) return {};
+    pos = line_starts_[static_cast<size_t>(line) - 1];
   }
   size_t end = pos;
   while (end < bytes_.size() && !isLineEndChar(bytes_[end])) ++end;

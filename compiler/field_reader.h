@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FieldReader {
  public:
@@ -60,6 +61,7 @@ class FieldReader {
   int field_line_ = 0;
   size_t field_line_start_ = 0;
   size_t field_offset_ = 0;
+  mutable std::vector<size_t> line_starts_;  // built by lineText when first needed
 };
 
 #endif  // SCENGEN_COMPILER_FIELD_READER_H_

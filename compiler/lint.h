@@ -16,6 +16,8 @@
 #ifndef SCENGEN_COMPILER_LINT_H_
 #define SCENGEN_COMPILER_LINT_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,15 +28,30 @@ struct LintWarning {
   int column = 0;        // 1-based, in bytes of the file's line
   std::string lineText;  // the line (UTF-8), for the caret display
   std::string message;   // what is likely wrong, in words
+  std::string fix = "";  // what to do about it; "" when the message says it
 };
 
 using LintWarnings = std::vector<LintWarning>;
 
-// Warnings for a line description (`bytes` as in the file, Windows-1252).
-// A read failure ends the pass quietly: the compiler reports it as a fault.
-LintWarnings lintLineDescription(const std::string& file, std::string_view bytes);
+// A speed board of the line: where it stands and its speeds, km/h.
+struct SpeedBoardFact {
+  int32_t position;
+  int32_t highest;  // of the six categories, both sides
+  int32_t a, b, c;  // the left side's
+};
 
-// Warnings for a train description.
-LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes);
+// What the train description's checks need to know of the line.
+struct LineFacts {
+  std::optional<int32_t> routeLength;  // metres; none when the line gives none
+  std::vector<SpeedBoardFact> speedBoards;
+};
+
+// Warnings for a line description (`bytes` as in the file, Windows-1252);
+// fills `facts`, when given, for the train description's checks. A read
+// failure ends the pass quietly: the compiler reports it as a fault.
+LintWarnings lintLineDescription(const std::string& file, std::string_view bytes, LineFacts* facts = nullptr);
+
+// Warnings for a train description over the line `line`.
+LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes, const LineFacts& line = {});
 
 #endif  // SCENGEN_COMPILER_LINT_H_

@@ -36,9 +36,12 @@ TEST(CliDocumentsTest, DocumentsThenCompileGiveTheRunsFilesByteForByte) {
   for (const char* name : kDriverDocuments)
     EXPECT_EQ(readFileForTest(author.file(name)), readFileForTest(run.file(name))) << name;
 
+  // The shipped descriptions compile without a fault; their three known
+  // slips are warned about (see the check pass's tests).
   r = runProgram(SCENGEN_BINARY, {"compile", "--line", kLine, "--train", kTrain}, author.path(), author.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err.find("fault"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("scengen: 3 warnings\n"), std::string::npos) << r.err;
   for (const char* name : kBinaryFiles) {
     const std::string expected = readFileForTest(run.file(name));
     ASSERT_FALSE(expected.empty()) << name;

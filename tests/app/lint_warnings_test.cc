@@ -23,6 +23,9 @@ struct Case {
 };
 
 const std::string kLineHead = "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\n";
+// The records every train description needs, put last so that the cases'
+// line numbers stay those of their own records.
+const std::string kTrainEnd = "numero vetture, 10\r\npercentuale massa frenata, 120\r\norologio, 0, 0, 0\r\n[fine]\r\n";
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
@@ -34,11 +37,14 @@ TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
   const Case cases[] = {
       {"misspelt keyword in [generale]", false, "[generale]\r\nlungheza percorso, 20000\r\n[fine]\r\n",
        {{2, 1, "the field \"lungheza percorso\" matches no keyword of the [generale] section and is ignored; "
-               "did you mean \"lunghezza percorso\"?"}}},
-      {"exact-case words of [generale]", false, "[generale]\r\nProgressiva chilometrica uno, 0, 0, 0\r\n[fine]\r\n",
+               "did you mean \"lunghezza percorso\"?"},
+        {1, 1, "the line description has no \"lunghezza percorso\" record: no grid can be built"}}},
+      {"exact-case words of [generale]", false,
+       "[generale]\r\nProgressiva chilometrica uno, 0, 0, 0\r\nlunghezza percorso, 20000\r\n[fine]\r\n",
        {{2, 1, "must be written in lower case"}}},
-      {"a record inside [generale]", false, "[generale]\r\npendenza, 100, 5\r\n[curve]\r\n[fine]\r\n",
-       {{2, 1, "the record \"pendenza\" stands in the [generale] section, where it is not read"}}},
+      {"a record inside [generale]", false,
+       "[generale]\r\nlunghezza percorso, 20000\r\npendenza, 100, 5\r\n[curve]\r\n[fine]\r\n",
+       {{3, 1, "the record \"pendenza\" stands in the [generale] section, where it is not read"}}},
       {"a number split by a comma", false, kLineHead + "pendenza, 2000, -4,5\r\n[fine]\r\n",
        {{4, 20, "the field \"5\" is left over after the \"pendenza\" record, which takes 2 values"}}},
       {"misspelt record keyword", false, kLineHead + "pendnza, 3000, 1\r\n[fine]\r\n",
@@ -56,24 +62,23 @@ TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
        {{5, 11, "\"montagna\" at 4000 m comes after one at 5000 m"},
         {7, 22, "\"cartello_indicatore\" at 800 m comes after one at 900 m"}}},
       {"a board text saved as UTF-8", false, kLineHead + "cartello_indicatore, 900, (Citt\xC3\xA0)\r\n[fine]\r\n",
-       {{4, 27, "these bytes look like UTF-8"}}},
-      {"a board text in Windows-1252", false, kLineHead + "cartello_indicatore, 900, (Citt\xE0)\r\n[fine]\r\n",
-       {{4, 27, "read as Windows-1252: check that it reads as intended"}}},
+       {{4, 27, "holds bytes that look like UTF-8"}}},
+      {"a board text in Windows-1252", false, kLineHead + "cartello_indicatore, 900, (Citt\xE0)\r\n[fine]\r\n", {}},
       {"a third comment in a row", false, kLineHead + "---\r\n---\r\n---\r\n[fine]\r\n",
        {{6, 1, "at most two comments in a row"}}},
-      {"misspelt train keyword", true, "[generale]\r\naderenzza, 0, 95\r\n[fine]\r\n",
+      {"misspelt train keyword", true, "[generale]\r\naderenzza, 0, 95\r\n" + kTrainEnd,
        {{2, 1, "did you mean \"aderenza\"?"}}},
       {"profiles out of order and in one cell", true,
        "[generale]\r\nvelocita, 1000, 100\r\nvelocita, 1020, 90\r\nvelocita, 500, 80\r\n"
-       "aderenza, 100, 90\r\naderenza, 50, 95\r\n[fine]\r\n",
+       "aderenza, 100, 90\r\naderenza, 50, 95\r\n" + kTrainEnd,
        {{3, 11, "\"velocita\" at 1020 m falls in the same 50 m cell (20)"},
         {4, 11, "\"velocita\" at 500 m comes after one at 1020 m (line 3)"},
         {6, 11, "\"aderenza\" at 50 m comes after one at 100 m"}}},
       {"signals out of order", true,
-       "[generale]\r\nsegnale, 3000, 2,1,0,0,0,0,0,0,0,0\r\nsegnale, 2000, 2,1,0,0,0,0,0,0,0,0\r\n[fine]\r\n",
+       "[generale]\r\nsegnale, 3000, 2,1,0,0,0,0,0,0,0,0\r\nsegnale, 2000, 2,1,0,0,0,0,0,0,0,0\r\n" + kTrainEnd,
        {{3, 10, "\"segnale\" at 2000 m comes after one at 3000 m"}}},
       {"a station name with a comma, saved as UTF-8", true,
-       "[generale]\r\nstazione, 5000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,0,0, Citt\xC3\xA0, Nuova\r\n[fine]\r\n",
+       "[generale]\r\nstazione, 5000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,0,0, Citt\xC3\xA0, Nuova\r\n" + kTrainEnd,
        {{2, 58, "the station name \"Citt"},
         {2, 66, "the field \"Nuova\" is left over after the \"stazione\" record, which takes 17 values"}}},
       {"a train file without [generale]", true, "velocita, 0, 30\r\n[fine]\r\n",
@@ -86,9 +91,10 @@ TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
        "pendenza, 0, 0\r\npendenza, 600, -11\r\n[fine]\r\n",
        {}},
       {"a clean train file", true,
-       "[generale]\r\nnumero vetture, 10\r\norologio, 18   23   30\r\n[stazioni]\r\n"
-       "stazione, 1000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,0,0, Sessa\r\nAurunca-Roccamonfina\r\n"
-       "stazione, 5000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,0,0, Stazione-Nord\r\nvelocita, 0, 30",
+       "[generale]\r\nnumero vetture, 10\r\npercentuale massa frenata, 120\r\norologio, 9   23   30\r\n"
+       "[stazioni]\r\n--- the stations ---\r\n"
+       "stazione, 1000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,0,0, Sessa\r\n- a comment -\r\n"
+       "stazione, 5000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,0,0, Stazione-Nord\r\n[Segnali]\r\nvelocita, 0, 30",
        {}},
       {"a read failure", true, "[generale]\r\nsabbia, lots\r\nhello\r\n[fine]\r\n", {}},
   };
@@ -106,12 +112,113 @@ TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
   }
 }
 
-TEST(LintWarningsTest, TheShippedDescriptionsHaveNoWarning) {
+// The checks that need more than one record, or the line's facts in the
+// train description; each warning says what to do.
+TEST(LintWarningsTest, ChecksAcrossRecordsAndFiles) {
+  LineFacts line;
+  line.routeLength = 30000;
+  line.speedBoards = {{1000, 150, 150, 140, 130}, {21000, 30, 30, 30, 30}};
+  const std::string station = "stazione, #, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, ";
+  auto at = [&](const std::string& position, const std::string& rest) {
+    std::string text = station;
+    text.replace(text.find('#'), 1, position);
+    return text + rest + "\r\n";
+  };
+  const Case cases[] = {
+      {"a board beyond the route", false, kLineHead + "cartello_indicatore, 21500, (x)\r\n[fine]\r\n",
+       {{4, 22, "\"cartello_indicatore\" at 21500 m lies beyond the end of the route at 20000 m"}}},
+      {"a station beyond the route", true, "[generale]\r\n" + at("31500", "10,0,0, Far") + kTrainEnd,
+       {{2, 11, "\"stazione\" at 31500 m lies beyond the end of the route at 30000 m"}}},
+      {"no clock", true, "[generale]\r\nnumero vetture, 10\r\npercentuale massa frenata, 120\r\n[fine]\r\n",
+       {{1, 1, "the train description has no \"orologio\" record: the clock starts at 00:00:00"}}},
+      {"an empty number of cars", true, "[generale]\r\nnumero vetture,\r\n" + kTrainEnd,
+       {{2, 16, "\"numero vetture\" is 0: the train would have no cars"}}},
+      {"a slow-down too near the start", true, "[generale]\r\nrallentamento, 1000, 60, 400, 0, 1, 0\r\n" + kTrainEnd,
+       {{2, 16, "the slow-down at 1000 m starts within the first 1500 m: its warning board, 1200 m before it at "
+                "-200 m, is dropped, and its warning run with it"}}},
+      {"a slow-down shorter than a cell", true, "[generale]\r\nrallentamento, 5000, 60, 20, 0, 0, 0\r\n" + kTrainEnd,
+       {{2, 16, "is 20 m long: its start and end fall in one 50 m cell, so it has no end mark"}}},
+      {"a signal whose marks fall before the line", true,
+       "[generale]\r\nsegnale, 200, 2,1,0,0,0,0,0,0,0,0\r\n" + kTrainEnd,
+       {{2, 10, "some of its approach marks, 2 to 8 cells before it, would lie before metre 0 and are dropped"}}},
+      {"a speed above the board where it holds", true,
+       "[generale]\r\nvelocita, 0, 100\r\nvelocita, 20500, 40\r\nvelocita, 22000, 30\r\n" + kTrainEnd,
+       {{3, 11, "the speed limit of 40 km/h from 20500 m is above every category of the speed board at 21000 m "
+                "(30/30/30 km/h)"}}},
+      {"times out of order, and a clock after the first departure", true,
+       "[generale]\r\n" + at("1000", "10,0,0, A") + at("5000", "9,30,0, B") +
+           "numero vetture, 10\r\npercentuale massa frenata, 120\r\norologio, 18, 23, 30\r\n[fine]\r\n",
+       {{3, 11, "the station's time 09:30:00 is earlier than the previous station's 10:00:00 (line 2)"},
+        {6, 11, "the clock starts at 18:23:30, later than the first station's time 10:00:00 (line 2)"}}},
+      {"a name continued on the next line", true,
+       "[generale]\r\n" + at("1000", "10,0,0, Sessa") + "Aurunca-Roccamonfina\r\n" + kTrainEnd,
+       {{3, 1, "this line holds only \"Aurunca-Roccamonfina\", right after the station \"Sessa\" (line 2): a "
+               "station's name ends with its line, so this is not part of it and is passed over as a comment"}}},
+      {"section headers that name no section", false, kLineHead + "[pendenz]\r\n[fine]\r\n",
+       {{4, 1, "the section header \"[pendenz]\" is none of this file's sections"}}},
+      {"a value missing, read from the next line", true,
+       "[generale]\r\nvelocita, 3000\r\n100, 50\r\n" + kTrainEnd,
+       {{2, 15, "a value is missing: the \"velocita\" record takes 2 values and its line holds 1"},
+        {3, 6, "the field \"50\" is left over after the \"velocita\" record"},
+        {2, 11, "the speed limit of 100 km/h from 3000 m is above every category of the speed board at 21000 m"}}},
+  };
+  for (const Case& c : cases) {
+    const std::string file = c.train ? "R_T-.txt" : "R_linea.txt";
+    LintWarnings warnings = c.train ? lintTrainDescription(file, c.text, line) : lintLineDescription(file, c.text);
+    std::string all;
+    for (const LintWarning& w : warnings) all += "\n  " + std::to_string(w.line) + ": " + w.message;
+    ASSERT_EQ(warnings.size(), c.warnings.size()) << c.name << all;
+    for (size_t i = 0; i < warnings.size(); ++i) {
+      EXPECT_EQ(warnings[i].line, c.warnings[i].line) << c.name << ": " << warnings[i].message;
+      EXPECT_EQ(warnings[i].column, c.warnings[i].column) << c.name << ": " << warnings[i].message;
+      EXPECT_NE(warnings[i].message.find(c.warnings[i].part), std::string::npos)
+          << c.name << ":\n  " << warnings[i].message << "\nlacks\n  " << c.warnings[i].part;
+      EXPECT_FALSE(warnings[i].fix.empty()) << c.name << ": " << warnings[i].message;
+    }
+  }
+  // The line pass hands its facts to the train pass.
+  LineFacts facts;
+  lintLineDescription("R_linea.txt", kLineHead + "indicatori_vmax, 1100, 105, 110, 125, 0, , , , 0\r\n[fine]\r\n",
+                      &facts);
+  EXPECT_EQ(facts.routeLength, 20000);
+  ASSERT_EQ(facts.speedBoards.size(), 1u);
+  EXPECT_EQ(facts.speedBoards[0].position, 1100);
+  EXPECT_EQ(facts.speedBoards[0].highest, 125);
+}
+
+// The shipped scenario is kept as it was written, with its three slips: the
+// run with no arguments never prints warnings, but a compile of its
+// descriptions does.
+TEST(LintWarningsTest, TheShippedDescriptionsWarnOnlyOfTheirKnownSlips) {
   for (const auto& [name, train] : {std::pair<const char*, bool>{"linea.txt", false}, {"treno.txt", true}}) {
     const std::string text = readFileForTest(std::string(SCENGEN_SOURCE_DIR) + "/documents/text/" + name);
     ASSERT_FALSE(text.empty()) << name;
-    LintWarnings warnings = train ? lintTrainDescription(name, text) : lintLineDescription(name, text);
-    EXPECT_TRUE(warnings.empty()) << name << ":" << warnings[0].line << ": " << warnings[0].message;
+    LineFacts facts;
+    LintWarnings warnings;
+    if (train) {
+      lintLineDescription("linea.txt", readFileForTest(std::string(SCENGEN_SOURCE_DIR) + "/documents/text/linea.txt"),
+                          &facts);
+      warnings = lintTrainDescription(name, text, facts);
+    } else {
+      warnings = lintLineDescription(name, text);
+    }
+    std::string all;
+    for (const LintWarning& w : warnings) all += std::to_string(w.line) + ": " + w.message + "\n";
+    if (!train) {
+      EXPECT_EQ(all, "") << name;
+      continue;
+    }
+    EXPECT_EQ(warnings.size(), 3u) << all;
+    EXPECT_NE(all.find("50: this line holds only \"Aurunca-Roccamonfina\", right after the station \"Sessa\""),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("5: the clock starts at 18:23:30, later than the first station's time 15:38:00"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("the speed limit of 40 km/h from 210500 m is above every category of the speed board at "
+                       "211000 m (30/30/30 km/h)"),
+              std::string::npos)
+        << all;
   }
 }
 
@@ -138,7 +245,7 @@ TEST(LintWarningsTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
   EXPECT_EQ(on.out, off.out);
   EXPECT_NE(on.err.find("R_linea.txt:4: warning: the field \"5\" is left over"), std::string::npos) << on.err;
   EXPECT_NE(on.err.find("R_T-.txt:5: warning: the field \"aderenzza\""), std::string::npos) << on.err;
-  EXPECT_NE(on.err.find("scengen: 7 warnings\n"), std::string::npos) << on.err;
+  EXPECT_NE(on.err.find("scengen: 10 warnings\n"), std::string::npos) << on.err;
   EXPECT_EQ(off.err.find("warning"), std::string::npos) << off.err;
   for (const char* name : {"R_linea.dat", "R_T.sim", "R_T.dat"}) {
     const std::string a = readFileForTest(with.file(name)), b = readFileForTest(without.file(name));

@@ -202,6 +202,7 @@ TEST(ReportDiagnosticsTest, CompileReportsEachPlacementFaultAndTheJsonHoldsThem)
   // taken by signals: the pass records fault 12 twice.
   writeFile(folder.file("P_T-.txt"),
             "[generale]\r\n"
+            "numero vetture, 10\r\npercentuale massa frenata, 120\r\norologio, 8, 0, 0\r\n"
             "rallentamento, 5000, 60, 1000, 0, 0, 0\r\n"
             "rallentamento, 10000, 60, 1000, 0, 0, 0\r\n"
             "segnale, 4650, 2,1,0,0,0,0,0,0,0,0\r\nsegnale, 4700, 2,1,0,0,0,0,0,0,0,0\r\n"
@@ -239,5 +240,6 @@ TEST(ReportDiagnosticsTest, JsonOfDiagnosticsAndWarningsIsValid) {
   EXPECT_TRUE(JsonCheck::valid(diagnosticsJson(diagnostics), &error)) << error << diagnosticsJson(diagnostics);
   EXPECT_TRUE(JsonCheck::valid(warningsJson(warnings), &error)) << error;
   EXPECT_EQ(warningsJson(warnings),
-            "[{\"file\":\"L_T-.txt\",\"line\":1,\"column\":1,\"message\":\"the name \\\"Città\\\"\\tis odd\"}]");
+            "[{\"file\":\"L_T-.txt\",\"line\":1,\"column\":1,\"message\":\"the name \\\"Città\\\"\\tis odd\","
+            "\"fix\":\"\"}]");
 }
