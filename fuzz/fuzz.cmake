@@ -3,6 +3,8 @@
 #   field_reader  the field reader over arbitrary bytes
 #   compile       the whole compile: line and train description, placement
 #                 pass, header step, the three binary files in memory
+#   check         the check pass over the same input: the warnings of both
+#                 descriptions and the faults found past the compile's first
 #
 # Every build makes fuzz_replay_NAME, the entry point under a plain driver
 # (fuzz/replay_main.cc), and fuzz_seeds, which writes the seeds taken from
@@ -14,12 +16,13 @@
 # With SCENGEN_FUZZ=ON (clang only; `make fuzz` configures build/fuzz so, see
 # fuzz/run_fuzzers.sh) each target also becomes a libFuzzer program fuzz_NAME.
 
-set(SCENGEN_FUZZ_TARGETS field_reader compile)
+set(SCENGEN_FUZZ_TARGETS field_reader compile check)
 option(SCENGEN_FUZZ "Build the libFuzzer programs (needs clang)" OFF)
 # Mutations of each input that the smoke runs; the compile target's inputs
 # are whole scenarios, so it gets fewer.
 set(SCENGEN_FUZZ_SMOKE_MUTATIONS_field_reader 1500)
 set(SCENGEN_FUZZ_SMOKE_MUTATIONS_compile 25)
+set(SCENGEN_FUZZ_SMOKE_MUTATIONS_check 25)
 
 add_executable(fuzz_seeds ${CMAKE_SOURCE_DIR}/fuzz/write_seeds.cc)
 target_link_libraries(fuzz_seeds PRIVATE scengen_lib)
@@ -55,7 +58,7 @@ endif()
 if(SCENGEN_TESTS)
   set(SCENGEN_FUZZ_SEEDS ${CMAKE_BINARY_DIR}/fuzz_seed_inputs)
   add_test(NAME fuzz_smoke.seeds
-    COMMAND fuzz_seeds ${SCENGEN_FUZZ_SEEDS}/compile ${SCENGEN_FUZZ_SEEDS}/field_reader)
+    COMMAND fuzz_seeds ${SCENGEN_FUZZ_SEEDS}/compile ${SCENGEN_FUZZ_SEEDS}/field_reader ${SCENGEN_FUZZ_SEEDS}/check)
   set_tests_properties(fuzz_smoke.seeds PROPERTIES FIXTURES_SETUP scengen_fuzz_seeds)
   foreach(SCENGEN_FUZZ_TARGET ${SCENGEN_FUZZ_TARGETS})
     add_test(NAME fuzz_smoke.${SCENGEN_FUZZ_TARGET}

@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-targets=${FUZZ_TARGETS:-"field_reader compile"}
+targets=${FUZZ_TARGETS:-"field_reader compile check"}
 build=build/fuzz
 
 # clang and its libFuzzer runtime, installed when missing (CI runs as root).
@@ -50,7 +50,7 @@ for target in $targets; do build_targets+=("fuzz_$target"); done
 cmake --build "$build" -j "${JOBS:-2}" --target "${build_targets[@]}"
 
 mkdir -p "$build/findings" "$build/logs"
-"$build/fuzz_seeds" "$build/seeds/compile" "$build/seeds/field_reader"
+"$build/fuzz_seeds" "$build/seeds/compile" "$build/seeds/field_reader" "$build/seeds/check"
 
 status=0
 for target in $targets; do

@@ -4,8 +4,10 @@
 //   COMPILE_DIR/embedded_line_only   the line description with no train
 //   READER_DIR/embedded_line         the line description (the reader target
 //   READER_DIR/embedded_train        reads from the second byte on)
+//   CHECK_DIR/...                    the compile seeds again: the check
+//                                    target takes the compile's form
 //
-// usage: fuzz_seeds COMPILE_DIR READER_DIR (created when missing)
+// usage: fuzz_seeds COMPILE_DIR READER_DIR [CHECK_DIR] (created when missing)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,16 +36,22 @@ bool writeSeed(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s COMPILE_DIR READER_DIR\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s COMPILE_DIR READER_DIR [CHECK_DIR]\n", argv[0]);
     return 1;
   }
-  const std::string compileDir = argv[1], readerDir = argv[2];
+  const std::string compileDir = argv[1], readerDir = argv[2], checkDir = argc == 4 ? argv[3] : "";
   std::error_code error;
-  for (const std::string& dir : {compileDir, readerDir}) std::filesystem::create_directories(dir, error);
+  for (const std::string& dir : {compileDir, readerDir, checkDir})
+    if (!dir.empty()) std::filesystem::create_directories(dir, error);
   const std::string line = document(EmbeddedDocument::Line), train = document(EmbeddedDocument::Train);
-  bool ok = writeSeed(compileDir + "/embedded_scenario", line + '\x1e' + train) &&
-            writeSeed(compileDir + "/embedded_line_only", line) &&
+  bool ok = true;
+  for (const std::string& dir : {compileDir, checkDir}) {
+    if (dir.empty()) continue;
+    ok = ok && writeSeed(dir + "/embedded_scenario", line + '\x1e' + train) &&
+         writeSeed(dir + "/embedded_line_only", line);
+  }
+  ok = ok &&
             // The reader target takes its first byte as the order of reads:
             // 0x00 reads text fields only, 0x54 one text field, then three
             // 32-bit numbers, in turn.
