@@ -34,6 +34,15 @@ std::string faultNote(const Diagnostic& d) {
   return fault->note;
 }
 
+// How to put a fault right, from the catalogue.
+std::string faultFix(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  if (fault == nullptr) return "";
+  if (d.code == kFaultUnreadable && d.line == 0 && d.message.find("route length") != std::string::npos)
+    return kNoRouteLengthFix;
+  return fault->fix;
+}
+
 // The place a fault or warning is printed at, for ordering: the files in
 // the order given, each by line; faults without a file after every file.
 struct Item {
@@ -61,7 +70,7 @@ void printFault(std::ostream& out, const Diagnostic& d) {
   }
   const std::string note = faultNote(d);
   if (!note.empty()) out << "    note: " << note << "\n";
-  if (const FaultInfo* fault = findFault(d.code)) out << "    fix: " << fault->fix << "\n";
+  if (const std::string fix = faultFix(d); !fix.empty()) out << "    fix: " << fix << "\n";
 }
 
 void printWarning(std::ostream& out, const LintWarning& w) {
@@ -200,7 +209,7 @@ std::string diagnosticsJson(const Diagnostics& diagnostics) {
     out += std::string(",\"recorded\":") + (d.further ? "false" : "true");
     if (const FaultInfo* fault = findFault(d.code)) {
       out += ",\"name\":" + jsonString(fault->name) + ",\"note\":" + jsonString(faultNote(d)) +
-             ",\"fix\":" + jsonString(fault->fix);
+             ",\"fix\":" + jsonString(faultFix(d));
     }
     out += "}";
   }

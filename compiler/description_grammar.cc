@@ -459,6 +459,14 @@ int32_t RecordValues::number() {
   } catch (const RuntimeFailure& failure) {
     if (failure.line != recordLine_ && missingFrom_ < 0)
       failMissing(index, "read in its place from line " + std::to_string(failure.line) + ": " + failure.what());
+    // Text where a number belongs, in a record that ends with a text: most
+    // likely a value missing before it, so that the text moved forward.
+    const ValueSpec& last = spec_.values[spec_.values.size() - 1];
+    if (failure.line == recordLine_ && last.width == ValueWidth::Text && index + 1 < spec_.values.size())
+      throw RuntimeFailure(std::string(failure.what()) + "; if a value is missing before it: the \"" + spec_.keyword +
+                               "\" record takes " + std::to_string(spec_.values.size() - 1) + " numbers, then its " +
+                               last.name + ", and this is number " + std::to_string(index + 1),
+                           failure.line, failure.column, failure.lineText);
     throw;
   }
   checkLine(index);

@@ -64,6 +64,8 @@ constexpr const char* kPlacementStage = "placement pass";
 // which every record of the line needs, was never given.
 constexpr const char* kNoRouteLengthNote =
     "the \"lunghezza percorso\" record of [generale] must come before every record of the line";
+constexpr const char* kNoRouteLengthFix =
+    "add \"lunghezza percorso, LENGTH\" (metres) to [generale], before the first record of the line";
 
 // Every fault, by number.
 std::span<const FaultInfo> faultCatalogue();
