@@ -462,7 +462,10 @@ int32_t RecordValues::number() {
     // Text where a number belongs, in a record that ends with a text: most
     // likely a value missing before it, so that the text moved forward.
     const ValueSpec& last = spec_.values[spec_.values.size() - 1];
-    if (failure.line == recordLine_ && last.width == ValueWidth::Text && index + 1 < spec_.values.size())
+    const size_t at = failure.column > 0 ? static_cast<size_t>(failure.column - 1) : failure.lineText.size();
+    const unsigned char first = at < failure.lineText.size() ? static_cast<unsigned char>(failure.lineText[at]) : 0;
+    const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first >= 0xC0;
+    if (failure.line == recordLine_ && letter && last.width == ValueWidth::Text && index + 1 < spec_.values.size())
       throw RuntimeFailure(std::string(failure.what()) + "; if a value is missing before it: the \"" + spec_.keyword +
                                "\" record takes " + std::to_string(spec_.values.size() - 1) + " numbers, then its " +
                                last.name + ", and this is number " + std::to_string(index + 1),
