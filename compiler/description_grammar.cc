@@ -21,7 +21,7 @@ constexpr ValueSpec kProgressiveValues[] = {
      "route position from which this kilometric reading holds"},
     {"offset", ValueWidth::Long, "m", "a multiple of 50 (after the flag's 100 m)", kZero,
      "added to the route position to give the kilometre reading shown to the driver"},
-    {"flag", ValueWidth::Long, "", "0 or 1", kZero, "1 adds 100 m to the offset"},
+    {"flag", ValueWidth::Long, "", "0 or 1", kZero, "1 adds 100 m to the offset", {true, 0, 1, 1}},
 };
 
 constexpr ValueSpec kBackgroundValues[] = {
@@ -42,13 +42,13 @@ constexpr ValueSpec kGradientValues[] = {
     {"position", ValueWidth::Long, "m", "0 to route length, ascending", kZero,
      "where the gradient begins; it holds from the cell of metre position / 50 (halves to even)"},
     {"gradient", ValueWidth::Long, "per mille", "-100 to 155; positive climbs", kZero,
-     "the gradient in force from here to the next gradient record"},
+     "the gradient in force from here to the next gradient record", {true, -100, 155, 1}},
 };
 
 constexpr ValueSpec kCurveValues[] = {
     {"start", ValueWidth::Long, "m", "0 to route length, ascending, not inside the previous curve", kZero,
      "where the curve begins"},
-    {"length", ValueWidth::Long, "m", "1 or more", kZero, "how long the track turns"},
+    {"length", ValueWidth::Long, "m", "1 or more", kZero, "how long the track turns", {true, 1, 1000000, 1}},
 };
 
 constexpr ValueSpec kMountainValues[] = {
@@ -62,15 +62,15 @@ constexpr ValueSpec kMountainValues[] = {
 constexpr ValueSpec kSpeedBoardValues[] = {
     {"position", ValueWidth::Long, "m", "from 50, ascending", kZero, "where the board stands"},
     {"left a", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 1635", kZero,
-     "speed for trains of category a, on the board on the left (s) side"},
-    {"left b", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 1635", kZero, "the same for category b"},
-    {"left c", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 1635", kZero, "the same for category c"},
-    {"left stripes", ValueWidth::Int, "", "0 to 9", kZero, "stripes painted on the left board"},
+     "speed for trains of category a, on the board on the left (s) side", {true, 0, 1635, 5}},
+    {"left b", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 1635", kZero, "the same for category b", {true, 0, 1635, 5}},
+    {"left c", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 1635", kZero, "the same for category c", {true, 0, 1635, 5}},
+    {"left stripes", ValueWidth::Int, "", "0 to 9", kZero, "stripes painted on the left board", {true, 0, 9, 1}},
     {"right a", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 495", "0: no board on the right (d) side",
-     "speed for category a on the right board"},
-    {"right b", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 495", kZero, "the same for category b"},
-    {"right c", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 495", kZero, "the same for category c"},
-    {"right stripes", ValueWidth::Int, "", "0 to 9", kZero, "stripes painted on the right board"},
+     "speed for category a on the right board", {true, 0, 495, 5}},
+    {"right b", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 495", kZero, "the same for category b", {true, 0, 495, 5}},
+    {"right c", ValueWidth::Long, "km/h", "a multiple of 5, 0 to 495", kZero, "the same for category c", {true, 0, 495, 5}},
+    {"right stripes", ValueWidth::Int, "", "0 to 9", kZero, "stripes painted on the right board", {true, 0, 9, 1}},
 };
 
 constexpr ValueSpec kIndicationBoardValues[] = {
@@ -94,20 +94,20 @@ constexpr ValueSpec kSpeedLimitValues[] = {
     {"position", ValueWidth::Long, "m", "0 to route length, ascending, one record a 50 m cell", kZero,
      "where the limit begins; it holds from the cell of metre position / 50 (halves to even)"},
     {"speed", ValueWidth::Long, "km/h", "0 to 1275, best a multiple of 5", kZero,
-     "the train's speed limit from here to the next speed record"},
+     "the train's speed limit from here to the next speed record", {true, 0, 1275, 5}},
 };
 
 constexpr ValueSpec kAdhesionValues[] = {
     {"position", ValueWidth::Long, "m", "0 to route length, ascending, one record a 50 m cell", kZero,
      "where the value begins, by the same cell rule as a speed record"},
     {"adhesion", ValueWidth::Long, "", "0 to 255", kZero,
-     "rail adhesion, which only the simulator interprets; the shipped scenario uses 92 to 100"},
+     "rail adhesion, which only the simulator interprets; the shipped scenario uses 92 to 100", {true, 0, 255, 1}},
 };
 
 constexpr ValueSpec kClockValues[] = {
-    {"hours", ValueWidth::Int, "h", "0 to 23", kZero, "the time of day when the run starts"},
-    {"minutes", ValueWidth::Int, "min", "0 to 59", kZero, ""},
-    {"seconds", ValueWidth::Int, "s", "0 to 59", kZero, ""},
+    {"hours", ValueWidth::Int, "h", "0 to 23", kZero, "the time of day when the run starts", {true, 0, 23, 1}},
+    {"minutes", ValueWidth::Int, "min", "0 to 59", kZero, "", {true, 0, 59, 1}},
+    {"seconds", ValueWidth::Int, "s", "0 to 59", kZero, "", {true, 0, 59, 1}},
 };
 
 constexpr ValueSpec kSandValues[] = {
@@ -137,12 +137,12 @@ constexpr ValueSpec kSlowdownValues[] = {
     {"start", ValueWidth::Long, "m", "above 1500 for a warning board; one item a cell", kZero,
      "where the restricted stretch begins"},
     {"speed", ValueWidth::Long, "km/h", "a whole number; below 110 adds protection points along it", kZero,
-     "the speed allowed on the stretch"},
-    {"length", ValueWidth::Long, "m", "50 or more", kZero, "how long the stretch is"},
+     "the speed allowed on the stretch", {true, 0, 1275, 1}},
+    {"length", ValueWidth::Long, "m", "50 or more", kZero, "how long the stretch is", {true, 1, 1000000, 1}},
     {"f_tt", ValueWidth::Long, "", "0 in the shipped scenario", kZero,
      "a value stored with the start and end marks, which only the simulator interprets"},
     {"f_ta", ValueWidth::Long, "", "0 or 1", kZero,
-     "1 adds a run of four marked cells in front of the warning board"},
+     "1 adds a run of four marked cells in front of the warning board", {true, 0, 1, 1}},
     {"d_v", ValueWidth::Long, "", "0 in the shipped scenario", kZero,
      "when not 0, stored with the three marks and numbers the warning run; only the simulator interprets it"},
 };
@@ -168,7 +168,7 @@ constexpr ValueSpec kStationValues[] = {
      "shorter than 600 m; the shipped scenario uses it like value 4"},
     {"value 6", ValueWidth::Byte, "", "0 or 1", kZero,
      "1 lengthens a centred platform's far end by 50 m; cleared for the first station, terminus and "
-     "both-sided types"},
+     "both-sided types", {true, 0, 1, 1}},
     {"value 7", ValueWidth::Int, "", "a whole number", kZero,
      "a station setting that only the simulator interprets; the shipped scenario uses 0 or 1"},
     {"value 8", ValueWidth::Int, "", "a whole number", kZero,
@@ -185,9 +185,9 @@ constexpr ValueSpec kStationValues[] = {
     {"stop", ValueWidth::Byte, "s", "0 to 255", kZero,
      "the stop's length in seconds where the timetable holds the train (60 and 120 in the shipped scenario), "
      "else 0"},
-    {"hours", ValueWidth::Long, "h", "0 to 23", kZero, "the station's time of day"},
-    {"minutes", ValueWidth::Long, "min", "0 to 59", kZero, ""},
-    {"seconds", ValueWidth::Long, "s", "0 to 59", kZero, ""},
+    {"hours", ValueWidth::Long, "h", "0 to 23", kZero, "the station's time of day", {true, 0, 23, 1}},
+    {"minutes", ValueWidth::Long, "min", "0 to 59", kZero, "", {true, 0, 59, 1}},
+    {"seconds", ValueWidth::Long, "s", "0 to 59", kZero, "", {true, 0, 59, 1}},
     {"name", ValueWidth::Text, "", "to the end of the line; no comma", "a station without a name",
      "the station's name as the driver sees it; it must stay on the record's line"},
 };

@@ -70,6 +70,15 @@ enum class ValueWidth {
   Text,  // to the next comma or the end of the line
 };
 
+// The values a number compiles as intended, where the format knows them:
+// from min to max, a multiple of step. A value outside is read all the same
+// (the check pass warns about it).
+struct ValueBounds {
+  bool known = false;
+  int64_t min = 0, max = 0;
+  int64_t step = 1;
+};
+
 struct ValueSpec {
   const char* name;     // as in messages and the manual: "position"
   ValueWidth width;
@@ -77,6 +86,7 @@ struct ValueSpec {
   const char* range;    // the values that compile as intended, in words
   const char* empty;    // what an empty field means (a number field reads as 0)
   const char* meaning;  // what the value does
+  ValueBounds bounds = {};
 };
 
 enum class RecordKind {

@@ -414,6 +414,24 @@ void checkNameOnlyLine(Linter& l, int stationLine, std::string_view name) {
          "write the whole name on the station's line");
 }
 
+// A value outside what the format gives it compiles into something else
+// (a gradient of 180 per mille is stored as -76, a speed of 122 km/h as 120).
+void checkBounds(Linter& l, const RecordSpec& spec, const ValueSpec& value, int64_t v, FieldMark mark) {
+  const ValueBounds& b = value.bounds;
+  if (!b.known) return;
+  const std::string what = "the " + std::string(value.name) + " " + std::to_string(v) +
+                           (*value.unit ? std::string(" ") + value.unit : std::string()) + " of \"" +
+                           recordName(spec) + "\"";
+  if (v < b.min || v > b.max) {
+    l.warn(mark, what + " lies outside " + std::to_string(b.min) + " to " + std::to_string(b.max) +
+                     ": it does not compile as written",
+           "give a value from " + std::to_string(b.min) + " to " + std::to_string(b.max));
+  } else if (b.step > 1 && v % b.step != 0) {
+    l.warn(mark, what + " is not a multiple of " + std::to_string(b.step) + ": it is stored rounded",
+           "give a multiple of " + std::to_string(b.step));
+  }
+}
+
 // Reads one record's values and checks what a record of its kind can get
 // wrong without a fault.
 void lintRecord(Linter& l, const RecordSpec& spec, FileFacts& facts) {
@@ -421,10 +439,13 @@ void lintRecord(Linter& l, const RecordSpec& spec, FileFacts& facts) {
   RecordValues values(r, spec);
   ReadRecord read;
   for (size_t i = 0; i < spec.values.size(); ++i) {
-    if (spec.values[i].width == ValueWidth::Text)
+    const ValueSpec& value = spec.values[i];
+    if (value.width == ValueWidth::Text) {
       read.text = values.text();
-    else
+    } else {
       read.number[i] = values.number();
+      checkBounds(l, spec, value, read.number[i], markOf(r));
+    }
     if (i == 0) read.position = markOf(r);
   }
   if (values.missingFrom() >= 0) {

@@ -181,3 +181,21 @@ TEST(DescriptionGrammarTest, ValuesAreReadWithTheirWidths) {
     EXPECT_THROW(values.number(), RuntimeFailure);
   }
 }
+
+// Text where a number belongs, in a record that ends with a text, is most
+// likely a value missing before it: the failure says so.
+TEST(DescriptionGrammarTest, TextInANumbersPlaceSuggestsAMissingValue) {
+  FieldReader reader("stazione, 5000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 8,0,0, Borgo\r\n");
+  reader.readText();
+  RecordValues values(reader, recordSpec(RecordKind::Station));
+  try {
+    values.skipRest();
+    FAIL() << "read a name as a number";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "the field \"Borgo\" is not a whole number; if a value is missing before it: the \"stazione\" record "
+              "takes 16 numbers, then its name, and this is number 16");
+    EXPECT_EQ(failure.line, 1);
+    EXPECT_EQ(failure.column, 54);
+  }
+}
