@@ -120,7 +120,8 @@ constexpr ValueSpec kSignalValues[] = {
     {"sx", ValueWidth::Long, "", "0 to 2", kZero,
      "signal type on the left; 2 also stores the time value. The signal values are aspect codes that only the "
      "simulator interprets; the shipped scenario uses sx 2, s1 2 to 5, s2 0 to 4, s3 0 or 1, rapp 0, dx 0 to 2, "
-     "d1 0 to 3, d2 and d3 0 or 1, time 0, 101, 102 or 106"},
+     "d1 0 to 3, d2 and d3 0 or 1, time 0, 101, 102 or 106. Start from the patterns of 'scengen new' (whose "
+     "comments say where each stands) or of the shipped scenario ('scengen documents')"},
     {"s1", ValueWidth::Long, "", "0 to 9", kZero, "first aspect value on the left"},
     {"s2", ValueWidth::Long, "", "0 to 9", kZero, "second aspect value on the left"},
     {"s3", ValueWidth::Long, "", "0 to 9", kZero, "third aspect value on the left"},
@@ -157,8 +158,9 @@ constexpr ValueSpec kAbatementValues[] = {
 constexpr ValueSpec kStationValues[] = {
     {"position", ValueWidth::Long, "m", "a multiple of 50, ascending", kZero, "where the station stands"},
     {"type", ValueWidth::Byte, "", "0 to 255: 5-6 terminus, 7-8 platform on both sides, 25 and up no stop", kZero,
-     "how the platform lies and whether the train stops; the shipped scenario uses 8 for the first station, "
-     "24 for stops, 30 for stations passed without stopping and 6 for the terminus"},
+     "how the platform lies and whether the train stops; every other type below 25 is a stop with a centred "
+     "platform, and what else the simulator makes of the number only it knows. The shipped scenario uses 8 "
+     "for the first station, 24 for stops, 30 for stations passed without stopping and 6 for the terminus"},
     {"platform length", ValueWidth::Long, "m", "a multiple of 100", kZero, "length of the platform"},
     {"value 4", ValueWidth::Byte, "", "0 to 255", kZero,
      "a station flag that only the simulator interprets; the shipped scenario uses 1 at its larger stations "
@@ -185,7 +187,8 @@ constexpr ValueSpec kStationValues[] = {
     {"stop", ValueWidth::Byte, "s", "0 to 255", kZero,
      "the stop's length in seconds where the timetable holds the train (60 and 120 in the shipped scenario), "
      "else 0"},
-    {"hours", ValueWidth::Long, "h", "0 to 23", kZero, "the station's time of day", {true, 0, 23, 1}},
+    {"hours", ValueWidth::Long, "h", "0 to 23", kZero,
+     "the time of day the train is due at the station; times ascend from station to station", {true, 0, 23, 1}},
     {"minutes", ValueWidth::Long, "min", "0 to 59", kZero, "", {true, 0, 59, 1}},
     {"seconds", ValueWidth::Long, "s", "0 to 59", kZero, "", {true, 0, 59, 1}},
     {"name", ValueWidth::Text, "", "to the end of the line; no comma", "a station without a name",
@@ -253,7 +256,9 @@ constexpr RecordSpec kRecords[] = {
     {RecordKind::SpeedBoard, GrammarSection::LineRecords, "indicatori_vmax", nullptr, {"indicatori_v", nullptr},
      LetterCase::Either, kSpeedBoardValues, "indicatori_vmax,  1100,  105,  110,  125,  0,  ,  ,  ,  0",
      "a line-side maximum-speed board for the three train categories, on the left side and, optionally, "
-     "the right",
+     "the right. The board is what the driver sees; the train's own limit comes from the \"velocita\" "
+     "records of the train description, so keep the two in agreement (the compile warns when a limit is above "
+     "every category of a board where it holds)",
      "takes one cell, at metre position / 50 + 1 (halves to even); the speeds are packed as "
      "right / 5 + left x 20 for each category",
      "one item a cell; speeds multiples of 5", false, {15, 21}},
