@@ -75,7 +75,7 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
       {{"compile", "--train", "t"}, "compile: missing --line LINE_FILE", "compile"},
       {{"compile", "--line", "l", "--train", "t", "--fast"}, "compile: unknown option '--fast'", "compile"},
       {{"documents", "extra"}, "documents: unexpected argument 'extra'", "documents"},
-      {{"dump"}, "dump: missing FILE (a .dat, _linea.dat or .sim file)", "dump"},
+      {{"dump"}, "dump: missing BINARY_FILE (a .dat, _linea.dat or .sim file)", "dump"},
       {{"dump", "a.dat", "b.dat"}, "dump: one file at a time: 'a.dat' and 'b.dat'", "dump"},
       {{"plot", "-o", "p.svg"}, "plot: missing the files to plot (two description files, or the binary files)", "plot"},
       {{"plot", "R_T.dat"}, "plot: missing -o FILE.svg", "plot"},
@@ -93,7 +93,7 @@ TEST(CliCommandLineTest, ProgramPrintsHelpVersionAndUsageErrors) {
   ProgramResult r = runProgram(SCENGEN_BINARY, {"--help"}, folder.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, helpText(""));
-  for (const char* command : {"compile", "documents", "dump", "plot"}) {
+  for (const char* command : commandNames()) {
     r = runProgram(SCENGEN_BINARY, {command, "--help"}, folder.path());
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("usage: scengen ") + command, 0), 0u) << r.out;
