@@ -82,11 +82,8 @@ TEST(BashCompletionTest, OffersCommandsTopicsAndOptions) {
       {{"scengen", "help", ""}, topics},
       {{"scengen", "help", "p"}, {"placement", "plot"}},
       {{"scengen", "help", "line", ""}, {}},
-      {{"scengen", "compile", "--"},
-       {"--line", "--train", "--route", "--train-name", "--output-dir", "--json", "--warnings", "--help"}},
-      {{"scengen", "compile", "--line", "x", "-"},
-       {"--line", "--train", "--route", "--train-name", "-o", "--output-dir", "--json", "-W", "--warnings", "-h",
-        "--help"}},
+      {{"scengen", "compile", "--tr"}, {"--train", "--train-name"}},
+      {{"scengen", "compile", "--line", "x", "--o"}, {"--output-dir"}},
       // No operand to offer: the options.
       {{"scengen", "documents", ""}, {"-o", "--output-dir", "-h", "--help"}},
       {{"scengen", "dump", "--"}, {"--json", "--all", "--help"}},

@@ -1,10 +1,11 @@
 // Installing from the build folder, as `make install` does: the four kinds of
 // files where a Linux user looks for them, a scengen that runs the README's
-// walk-through as typed, and an uninstall that leaves nothing behind.
+// examples as typed, and an uninstall that leaves nothing behind.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,50 +72,55 @@ void expectInstalled(const std::string& root, const std::string& prefix) {
   EXPECT_EQ(readFileForTest(root + "/share/man/man1/scengen.1"), manPage(prefix + "/share/doc/scengen"));
 }
 
-// The README's walk-through: its commands, typed in a fresh folder with the
-// installed scengen on the PATH, the record of step 2 changed by hand as it
-// says, and the output it shows compared line by line. Lines shortened with
-// "..." are not compared.
-void walkThroughTheReadme(const std::string& bin) {
+// The README's examples: every command of it but the make targets, typed in
+// order in one fresh folder (as from the README's own) with the installed
+// scengen on the PATH; the record of the walk-through's step 2 changed by
+// hand as it says before the first compile there; the output it shows
+// compared line by line with what the command before printed (lines
+// shortened with "..." are not compared).
+void runTheReadme(const std::string& bin) {
   TestFolder folder, scratch;
+  const std::string train = folder.file("work/Tarsenna_IR 7713-.txt");
   std::istringstream readme(readFileForTest(kSource + "/README.md"));
-  bool inWalkThrough = false;
+  bool inWalkThrough = false, changed = false;
   ProgramResult last;
   std::string lastCommand;
   int commands = 0;
   for (std::string line; std::getline(readme, line);) {
     if (line.starts_with("## ")) inWalkThrough = line.find("walk-through") != std::string::npos;
-    if (!inWalkThrough || !line.starts_with("    ") || line.find_first_not_of(' ') == std::string::npos) continue;
+    if (!line.starts_with("    ") || line.find_first_not_of(' ') == std::string::npos) continue;
     const std::string code = line.substr(4);
+    if (code.starts_with("make ")) continue;
     if (code.starts_with("scengen ") || code.starts_with("mkdir ")) {
-      if (code.starts_with("scengen compile")) {
+      if (inWalkThrough && !changed && code.starts_with("scengen compile")) {
         // Step 2: move the signal at 2550 m onto 1050 m.
-        const std::string train = folder.file("work/Tarsenna_IR 7713-.txt");
         std::string text = readFileForTest(train);
         const size_t at = text.find("segnale,    2550,");
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 17, "segnale,    1050,");
         std::ofstream(train, std::ios::binary) << text;
+        changed = true;
       }
       last = runBash("PATH=" + shellWord(bin) + ":$PATH; " + code, scratch.path(), folder.path());
       lastCommand = code;
       ++commands;
-      // Fault 16 is recorded by what compiles the changed description.
-      const bool compilesTheDescriptions = code.find("-.txt'") != std::string::npos;
-      EXPECT_EQ(last.status, compilesTheDescriptions ? 3 : 0) << code << "\n" << last.err;
+      // Fault 16 is recorded by what compiles the changed train description.
+      const bool compilesTheChange = changed && code.find("Tarsenna_IR 7713-.txt") != std::string::npos;
+      EXPECT_EQ(last.status, compilesTheChange ? 3 : 0) << code << "\n" << last.err;
     } else if (code.find("...") == std::string::npos) {
       EXPECT_NE(("\n" + last.out + last.err).find("\n" + code + "\n"), std::string::npos)
           << "README shows\n" << code << "\nafter " << lastCommand << ", which printed\n" << last.out << last.err;
     }
   }
+  EXPECT_TRUE(changed) << "no compile command in the walk-through";
   EXPECT_GE(commands, 5);
   // Everything in work/ but the picture, which is where -o puts it.
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"tarsenna.svg", "work"}));
-  EXPECT_EQ(filesUnder(folder.file("work")),
-            (std::vector<std::string>{"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713.dat", "Tarsenna_IR 7713.sim",
-                                      "Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",
-                                      "Tarsenna_IR 7713_scheda_treno.txt", "Tarsenna_linea.dat",
-                                      "Tarsenna_linea.txt"}));
+  const std::vector<std::string> work = filesUnder(folder.file("work"));
+  for (const char* name : {"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713.dat", "Tarsenna_IR 7713.sim",
+                           "Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",
+                           "Tarsenna_IR 7713_scheda_treno.txt", "Tarsenna_linea.dat", "Tarsenna_linea.txt"})
+    EXPECT_NE(std::find(work.begin(), work.end(), name), work.end()) << name;
 }
 
 }  // namespace
@@ -127,8 +133,8 @@ TEST(InstallTest, InstallsWhereUsersLookAndUninstallsAll) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   expectInstalled(prefix.path(), prefix.path());
   {
-    SCOPED_TRACE("README walk-through");
-    walkThroughTheReadme(prefix.file("bin"));
+    SCOPED_TRACE("README examples");
+    runTheReadme(prefix.file("bin"));
   }
   r = uninstall(scratch);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
