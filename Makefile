@@ -1,24 +1,43 @@
-# The two set-up commands of the README, plus the developer targets.
+# The two set-up commands of the README, installation, and the developer targets.
 RELEASE_DIR := build/release
 TEST_DIR    := build/sanitize
 JOBS        ?= 2
 
 .PHONY: run test build clean
 
+# Also the man page, build/release/install_files/scengen.1 (man -l reads it).
 build:
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSCENGEN_TESTS=OFF
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target scengen
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target scengen scengen_man_and_completion
 
 run: build
 	./$(RELEASE_DIR)/scengen
 
 test:
+	@command -v groff >/dev/null && command -v man >/dev/null || (apt-get update && apt-get install -y groff-base man-db)
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSCENGEN_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf build
+
+# Installation, as for any command-line tool: PREFIX (an absolute path,
+# default /usr/local) and DESTDIR as usual; see install/install.cmake for
+# what goes where. `make uninstall` (with the same DESTDIR) removes what the
+# last `make install` put in place, as listed in
+# build/release/install_manifest.txt.
+PREFIX ?= /usr/local
+
+.PHONY: install uninstall
+install:
+	@case "$(PREFIX)" in /*) ;; *) echo "make install: PREFIX must be an absolute path, not '$(PREFIX)'" >&2; exit 1;; esac
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSCENGEN_TESTS=OFF "-DCMAKE_INSTALL_PREFIX=$(PREFIX)"
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target scengen scengen_man_and_completion
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DSCENGEN_MANIFEST=$(RELEASE_DIR)/install_manifest.txt -P install/uninstall.cmake
 
 # The author's manual in docs/ is what 'scengen help TOPIC' prints; a test
 # checks that the two agree. Regenerate the files after changing the grammar,

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/form1.h"
 #include "app/manual.h"
 
 namespace {
@@ -153,7 +154,7 @@ std::optional<Command> parseDump(const std::vector<std::string>& args, UsageErro
     }
   }
   if (!haveFile) {
-    ArgumentCursor(args, 1, "dump", error).fail("missing FILE (a .dat, _linea.dat or .sim file)");
+    ArgumentCursor(args, 1, "dump", error).fail("missing BINARY_FILE (a .dat, _linea.dat or .sim file)");
     return std::nullopt;
   }
   return command;
@@ -233,6 +234,8 @@ std::string topicList() {
 }
 
 }  // namespace
+
+std::span<const char* const> commandNames() { return kCommands; }
 
 bool isHelpTopic(const std::string& topic) {
   for (const char* command : kCommands)
@@ -337,7 +340,7 @@ std::string helpText(const std::string& topic) {
            "  -o, --output-dir DIR  where the documents go\n";
   }
   if (topic == "dump") {
-    return "usage: scengen dump FILE [--json] [--all]\n"
+    return "usage: scengen dump BINARY_FILE [--json] [--all]\n"
            "\n"
            "Decodes one binary file of a scenario into readable text. The kind of file\n"
            "is recognised by its name:\n"
@@ -408,6 +411,19 @@ std::string helpText(const std::string& topic) {
          "  plot       draw a scenario as one SVG picture\n"
          "\n"
          "Run 'scengen COMMAND --help' for the options of a command.\n"
+         "\n"
+         "Options:\n"
+         "  -o, --output-dir DIR  write the files into DIR instead of the executable's\n"
+         "                        folder\n"
+         "  -h, --help            print this help; after a command, the command's help\n"
+         "  --version             print the program's version\n"
+         "\n"
+         "Exit status:\n"
+         "  " + std::to_string(kExitSuccess) + "  success\n"
+         "  " + std::to_string(kExitUsageOrFile) + "  usage error, or a file that could not be read, written or deleted\n"
+         "  " + std::to_string(kExitHeaderError) + "  header error 1250 or 1251; no binary file written\n"
+         "  " + std::to_string(kExitFaultRecorded) + "  the compiler or the placement pass recorded a fault, reported on\n"
+         "     standard error; the files are still written\n"
          "\n"
          "The author's manual (also in the docs folder):\n" +
          topicLines() +

@@ -4,6 +4,7 @@
 #define SCENGEN_APP_COMMAND_LINE_H_
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
 // The two lines that report a usage error on standard error: the message and
 // how to ask for help.
 std::string usageErrorText(const UsageError& error);
+
+// The names of the commands, as typed after "scengen"; each has its own
+// help text.
+std::span<const char* const> commandNames();
 
 // Whether `topic` names a command that has its own help (the manual topics
 // are answered by helpText too: see app/manual.h).

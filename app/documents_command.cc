@@ -3,23 +3,11 @@
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"
+#include "app/shell_word.h"
 #include "documents/content_writers.h"
 
 const char kEmbeddedRouteName[] = "Tarsenna";
 const char kEmbeddedTrainName[] = "IR 7713";
-
-std::string shellWord(const std::string& path) {
-  bool plain = !path.empty();
-  for (char c : path) {
-    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                c == '-' || c == '.' || c == '/';
-    if (!safe) plain = false;
-  }
-  if (plain) return path;
-  std::string quoted = "'";
-  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, std::ostream& err) {
   if (!isFolder(folderArgument)) {
@@ -47,6 +35,8 @@ int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, st
       << "  " << pathInFolder(folder, slowdownOrderName(route, train)) << "   slow-down order\n"
       << "  " << pathInFolder(folder, timetableName(route, train)) << "   timetable sheet\n"
       << "Compile the two descriptions with:\n"
-      << "  scengen compile --line " << shellWord(line) << " --train " << shellWord(trainFile) << "\n";
+      << "  scengen compile --line " << shellWord(line) << " --train " << shellWord(trainFile)
+      // The compiled files go beside the descriptions; "." is compile's own default.
+      << (folder == "." ? "" : " -o " + shellWord(folder)) << "\n";
   return kExitSuccess;
 }

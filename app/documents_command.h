@@ -10,10 +10,6 @@
 extern const char kEmbeddedRouteName[];
 extern const char kEmbeddedTrainName[];
 
-// `path` as a shell reads it back: quoted when it holds anything but plain
-// characters, so that a printed command can be pasted as it is.
-std::string shellWord(const std::string& path);
-
 // Writes the line description, the train description, the notes, the
 // slow-down order and the timetable sheet into `folder`, each replaced whole,
 // in the run's order; lists them on `out`. Returns the exit status (1 when

@@ -13,6 +13,7 @@
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"
+#include "app/shell_word.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"
 

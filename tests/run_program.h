@@ -62,4 +62,10 @@ inline ProgramResult runProgram(const std::string& program, const std::vector<st
   return result;
 }
 
+// Runs `script` in a bash started without any start-up file, as runProgram
+// runs a program.
+inline ProgramResult runBash(const std::string& script, const std::string& scratch, const std::string& cwd = "") {
+  return runProgram("/bin/bash", {"--norc", "--noprofile", "-c", script}, scratch, cwd);
+}
+
 #endif  // SCENGEN_TESTS_RUN_PROGRAM_H_

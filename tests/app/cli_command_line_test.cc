@@ -92,7 +92,7 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
       {{"compile", "--line", "l", "--train", "t", "--fast"}, "compile: unknown option '--fast'", "compile"},
       {{"documents", "-o", ""}, "documents: option '-o' needs a folder", "documents"},
       {{"documents", "extra"}, "documents: unexpected argument 'extra'", "documents"},
-      {{"dump"}, "dump: missing FILE (a .dat, _linea.dat or .sim file)", "dump"},
+      {{"dump"}, "dump: missing BINARY_FILE (a .dat, _linea.dat or .sim file)", "dump"},
       {{"dump", "a.dat", "b.dat"}, "dump: one file at a time: 'a.dat' and 'b.dat'", "dump"},
       {{"new"}, "new: missing ROUTE and TRAIN, the names of the new route and of its train", "new"},
       {{"new", "R", "-o", "d"}, "new: missing TRAIN, the name of the train", "new"},
@@ -116,7 +116,7 @@ TEST(CliCommandLineTest, ProgramPrintsHelpVersionAndUsageErrors) {
   ProgramResult r = runProgram(SCENGEN_BINARY, {"--help"}, folder.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, helpText(""));
-  for (const char* command : {"compile", "documents", "dump", "new", "plot"}) {
+  for (const char* command : commandNames()) {
     r = runProgram(SCENGEN_BINARY, {command, "--help"}, folder.path());
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("usage: scengen ") + command, 0), 0u) << r.out;

@@ -2,6 +2,7 @@
 // documents and compiles them gets exactly the run's files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/run_program.h"
@@ -65,4 +66,28 @@ TEST(CliDocumentsTest, ReplacesOldDocumentsAndRefusesAMissingFolder) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("documents: output folder"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("Run 'scengen documents --help' for usage."), std::string::npos) << r.err;
+}
+
+// The command printed at the end is pasted into a shell as it stands: into
+// a folder whose name needs quoting, the compiled files land beside the
+// descriptions.
+TEST(CliDocumentsTest, PrintedCompileCommandWorksAsPrinted) {
+  TestFolder author;
+  std::filesystem::create_directory(author.file("my work"));
+  ProgramResult r = runProgram(SCENGEN_BINARY, {"documents", "-o", "my work/"}, author.path(), author.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string lead = "Compile the two descriptions with:\n  ";
+  const size_t at = r.out.find(lead);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::string command = r.out.substr(at + lead.size());
+  command = command.substr(0, command.find('\n'));
+  EXPECT_EQ(command,
+            "scengen compile --line 'my work/Tarsenna_linea.txt' --train 'my work/Tarsenna_IR 7713-.txt' -o 'my work'");
+
+  const std::string bin = std::filesystem::path(SCENGEN_BINARY).parent_path().string();
+  r = runBash("PATH='" + bin + "':$PATH; " + command, author.path(), author.path());
+  EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+  EXPECT_EQ(author.entries(), std::vector<std::string>{"my work"});
+  for (const char* name : kBinaryFiles)
+    EXPECT_TRUE(std::filesystem::exists(author.file(std::string("my work/") + name))) << name;
 }
