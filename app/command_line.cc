@@ -19,6 +19,16 @@ std::string commandList() {
 bool isHelpFlag(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 bool looksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
+// "option 'OPTION' needs WHAT", appended piece by piece: GCC 12 warns
+// falsely (-Wrestrict) about the same text joined with operator+.
+std::string optionNeeds(const std::string& option, const char* what) {
+  std::string message = "option '";
+  message += option;
+  message += "' needs ";
+  message += what;
+  return message;
+}
+
 // Parsing state of one command's arguments; every error names the command's
 // help topic, so that the user is sent to the help that explains it.
 class ArgumentCursor {
@@ -32,8 +42,7 @@ class ArgumentCursor {
 
   // Takes the value of the option at the cursor; false on a missing value.
   bool takeValue(std::string* value) {
-    const std::string option = args_[i_];
-    if (i_ + 1 >= args_.size()) return fail("option '" + option + "' needs a value");
+    if (i_ + 1 >= args_.size()) return fail(optionNeeds(args_[i_], "a value"));
     *value = args_[++i_];
     return true;
   }
@@ -43,11 +52,16 @@ class ArgumentCursor {
   bool takeFolder(std::string* folder) {
     const std::string option = args_[i_];
     if (!takeValue(folder)) return false;
-    return !folder->empty() || fail("option '" + option + "' needs a folder");
+    return !folder->empty() || fail(optionNeeds(option, "a folder"));
   }
 
   bool fail(const std::string& message) {
-    error_->message = (topic_.empty() ? "" : topic_ + ": ") + message;
+    error_->message.clear();
+    if (!topic_.empty()) {
+      error_->message += topic_;
+      error_->message += ": ";
+    }
+    error_->message += message;
     error_->helpTopic = topic_;
     return false;
   }
@@ -116,7 +130,7 @@ std::optional<Command> parseCompile(const std::vector<std::string>& args, UsageE
 std::optional<Command> parseDocuments(const std::vector<std::string>& args, UsageError* error) {
   Command command;
   command.kind = Command::Kind::Documents;
-  command.outputDir = ".";
+  command.outputDir.assign(1, '.');  // not = ".": GCC 12 warns falsely (-Wrestrict) there
   for (ArgumentCursor c(args, 1, "documents", error); !c.done(); c.advance()) {
     const std::string& arg = c.current();
     if (isHelpFlag(arg)) return helpFor("documents");
