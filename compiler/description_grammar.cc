@@ -325,16 +325,23 @@ bool containsWord(std::string_view field, const char* word, LetterCase letterCas
 
 }  // namespace
 
-std::span<const RecordSpec> recordsOf(GrammarSection section) {
-  const RecordSpec* first = nullptr;
-  size_t count = 0;
-  for (const RecordSpec& spec : kRecords) {
-    if (spec.section != section) continue;
-    if (first == nullptr) first = &spec;
-    ++count;
-  }
-  return {first, count};
+namespace {
+
+// The records of each section stand together in the table, in test order.
+constexpr std::span<const RecordSpec> sectionSpan(GrammarSection section) {
+  size_t first = 0;
+  while (first < std::size(kRecords) && kRecords[first].section != section) ++first;
+  size_t end = first;
+  while (end < std::size(kRecords) && kRecords[end].section == section) ++end;
+  return {kRecords + first, end - first};
 }
+constexpr std::span<const RecordSpec> kSections[] = {sectionSpan(GrammarSection::LineGeneral),
+                                                     sectionSpan(GrammarSection::LineRecords),
+                                                     sectionSpan(GrammarSection::Train)};
+
+}  // namespace
+
+std::span<const RecordSpec> recordsOf(GrammarSection section) { return kSections[static_cast<size_t>(section)]; }
 
 const RecordSpec& recordSpec(RecordKind kind) {
   for (const RecordSpec& spec : kRecords)

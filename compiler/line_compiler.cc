@@ -45,7 +45,7 @@ struct LineCompile {
     abort(code, true, position, mark, describeCellHolder(state.placements, state.grid, cell));
   }
   void logItem(int32_t cell, ItemRole role, const RecordSpec& spec, FieldMark mark, int32_t position) {
-    state.placements.items.push_back({cell, role, LogFile::Line, mark.line, position, spec.keyword});
+    ::logItem(state.placements, {cell, role, LogFile::Line, mark.line, position, spec.keyword});
   }
 };
 

@@ -126,7 +126,7 @@ class Linter {
 
   // A record was read whole: its last field ends the record's line.
   void recordRead(const RecordSpec& spec) {
-    lastRecord_ = recordName(spec);
+    lastRecord_ = recordName(spec);  // a keyword of the grammar: no copy
     lastRecordValues_ = static_cast<int>(spec.values.size());
     lastRecordLine_ = reader_.fieldLine();
   }
@@ -189,7 +189,7 @@ class Linter {
   std::string file_;
   FieldReader reader_;
   LintWarnings warnings_;
-  std::string lastRecord_;
+  const char* lastRecord_ = "";
   int lastRecordValues_ = 0;
   int lastRecordLine_ = 0;
   int lastUnrecognisedLine_ = 0;
@@ -418,11 +418,12 @@ void checkNameOnlyLine(Linter& l, int stationLine, std::string_view name) {
 // (a gradient of 180 per mille is stored as -76, a speed of 122 km/h as 120).
 void checkBounds(Linter& l, const RecordSpec& spec, const ValueSpec& value, int64_t v, FieldMark mark) {
   const ValueBounds& b = value.bounds;
-  if (!b.known) return;
+  const bool outside = v < b.min || v > b.max, offStep = b.step > 1 && v % b.step != 0;
+  if (!b.known || (!outside && !offStep)) return;
   const std::string what = "the " + std::string(value.name) + " " + std::to_string(v) +
                            (*value.unit ? std::string(" ") + value.unit : std::string()) + " of \"" +
                            recordName(spec) + "\"";
-  if (v < b.min || v > b.max) {
+  if (outside) {
     l.warn(mark, what + " lies outside " + std::to_string(b.min) + " to " + std::to_string(b.max) +
                      ": it does not compile as written",
            "give a value from " + std::to_string(b.min) + " to " + std::to_string(b.max));

@@ -60,10 +60,18 @@ const char* protectedWords(const char* record) {
 
 }  // namespace
 
+void logItem(PlacementLog& log, const PlacedItem& item) {
+  log.items.push_back(item);
+  if (item.cell < 0) return;  // no cell to find it by
+  const size_t cell = static_cast<size_t>(item.cell);
+  if (cell >= log.lastInCell.size()) log.lastInCell.resize(cell + 1, 0);
+  log.lastInCell[cell] = static_cast<int32_t>(log.items.size());
+}
+
 const PlacedItem* itemInCell(const PlacementLog& log, int64_t cell) {
-  for (auto it = log.items.rbegin(); it != log.items.rend(); ++it)
-    if (it->cell == cell) return &*it;
-  return nullptr;
+  if (cell < 0 || static_cast<uint64_t>(cell) >= log.lastInCell.size()) return nullptr;
+  const int32_t index = log.lastInCell[static_cast<size_t>(cell)];
+  return index == 0 ? nullptr : &log.items[static_cast<size_t>(index - 1)];
 }
 
 std::string describeCellHolder(const PlacementLog& log, const TrackGrid& grid, int64_t cell) {

@@ -41,7 +41,11 @@ struct PlacementLog {
   std::string lineFile;   // display names of the two files
   std::string trainFile;
   std::vector<PlacedItem> items;
+  std::vector<int32_t> lastInCell;  // per cell, 1 + the index of its last item; 0 for none
 };
+
+// Logs `item`, which now holds its cell.
+void logItem(PlacementLog& log, const PlacedItem& item);
 
 // The item that last took `cell`, or nullptr when no logged record did.
 const PlacedItem* itemInCell(const PlacementLog& log, int64_t cell);

@@ -195,7 +195,7 @@ class TrainFileCompiler {
   }
 
   void logItem(int64_t cell, ItemRole role, RecordKind kind, FieldMark mark, int32_t position) {
-    state_.placements.items.push_back(
+    ::logItem(state_.placements,
         {static_cast<int32_t>(cell), role, LogFile::Train, mark.line, position, recordSpec(kind).keyword});
   }
 

@@ -36,7 +36,7 @@ void placePoint(ScenarioState& state, int64_t index, int64_t forCell) {
     point.position = owner->position;
     point.record = owner->record;
   }
-  state.placements.items.push_back(point);
+  logItem(state.placements, point);
 }
 
 // What holds each of `cells`, for a fault that found them all taken.

@@ -73,8 +73,8 @@ TEST(PlacementLogTest, AFaultOnATakenCellNamesWhatHoldsIt) {
 TEST(PlacementLogTest, ProtectionPointsAndUnloggedItems) {
   PlacementLog log;
   log.trainFile = "R_T-.txt";
-  log.items.push_back({10, ItemRole::SlowdownStart, LogFile::Train, 7, 450, "rallentamento"});
-  log.items.push_back({4, ItemRole::Protection, LogFile::Train, 7, 450, "rallentamento"});
+  logItem(log, {10, ItemRole::SlowdownStart, LogFile::Train, 7, 450, "rallentamento"});
+  logItem(log, {4, ItemRole::Protection, LogFile::Train, 7, 450, "rallentamento"});
   TrackGrid grid;
   grid.allocate(20);
   grid.at(4).kind = static_cast<uint8_t>(CellKind::LimitPoint);
