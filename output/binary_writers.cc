@@ -27,24 +27,6 @@ namespace {
 // string. The line data file of the longest route is about 20 MB.
 constexpr size_t kBlock = 128 * 1024;
 
-// Fixed-width little-endian stores into the block, with shifts (the host's
-// byte order never matters); the compiler turns this one into one store.
-inline void storeU16(char* at, uint16_t v) {
-  at[0] = static_cast<char>(v & 0xFF);
-  at[1] = static_cast<char>(v >> 8);
-}
-
-// On a little-endian host the value's own bytes are already in file order
-// and go in one copy: the byte-by-byte form is one store as well, until a
-// vectoriser meets it in a loop and shuffles single bytes instead.
-inline void storeU64(char* at, uint64_t v) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(at, &v, sizeof v);
-  } else {
-    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  }
-}
-
 // The block being filled, and where it goes when full: to the sink, in
 // sequence or at a position, or through a pipe to the thread that writes
 // it. Encoders keep the write position in a local pointer (a member would be
@@ -303,30 +285,35 @@ void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
 }
 
 void writeScenarioDataFile(const ScenarioRecord& record, ByteSink& sink) {
+  using namespace scenario_data;
   std::string buffer;
   for (const ScenarioEntry& e : record.entries) {
     std::optional<std::string> name = encodeWindows1252(e.name);
     // Names come from Windows-1252 files or from names checked on entry.
     if (!name) throw std::logic_error("a name of the scenario record has no Windows-1252 form");
     // The compiler refuses longer texts; the cut keeps the file readable.
-    if (name->size() > scenario_data::kMaxNameBytes) name->resize(scenario_data::kMaxNameBytes);
-    appendU8(buffer, e.stationType);
-    appendI32(buffer, e.startPosition);
-    appendI32(buffer, e.endPosition);
-    appendI32(buffer, e.position);
-    appendU8(buffer, e.flag1);
-    appendU16(buffer, static_cast<uint16_t>(name->size()));
-    buffer += *name;
-    appendI16(buffer, e.setting1);
-    appendI16(buffer, e.setting2);
-    appendI16(buffer, e.setting3);
-    appendI16(buffer, e.setting4);
-    appendI16(buffer, e.setting5);
-    appendU8(buffer, e.setting6);
-    appendU8(buffer, e.stopValue);
-    appendU8(buffer, e.flag3);
-    appendU8(buffer, e.flag2);
-    appendI32(buffer, e.timeSeconds);
+    if (name->size() > kMaxNameBytes) name->resize(kMaxNameBytes);
+    const size_t start = buffer.size();
+    buffer.resize(start + kFixedSize + name->size());
+    char* at = buffer.data() + start;
+    storeU8(at + kStationType, e.stationType);
+    storeI32(at + kStartPosition, e.startPosition);
+    storeI32(at + kEndPosition, e.endPosition);
+    storeI32(at + kPosition, e.position);
+    storeU8(at + kFlag1, e.flag1);
+    storeU16(at + kNameLength, static_cast<uint16_t>(name->size()));
+    name->copy(at + kName, name->size());
+    char* tail = at + kName + name->size();
+    storeI16(tail + kSetting1, e.setting1);
+    storeI16(tail + kSetting2, e.setting2);
+    storeI16(tail + kSetting3, e.setting3);
+    storeI16(tail + kSetting4, e.setting4);
+    storeI16(tail + kSetting5, e.setting5);
+    storeU8(tail + kSetting6, e.setting6);
+    storeU8(tail + kStopValue, e.stopValue);
+    storeU8(tail + kFlag3, e.flag3);
+    storeU8(tail + kFlag2, e.flag2);
+    storeI32(tail + kTimeSeconds, e.timeSeconds);
   }
   sink.write(buffer);
 }
@@ -337,17 +324,17 @@ void writeTrackDataFile(const TrackGrid& grid, ByteSink& sink) {
   char* at = out.begin();
   for (const TrackCell& c : grid.cells) {
     at = roomFor(out, at, kRecordSize);
-    at[kKind] = static_cast<char>(c.kind);
+    storeU8(at + kKind, c.kind);
     storeU16(at + kValue1, static_cast<uint16_t>(c.value1));
     storeU16(at + kValue2, static_cast<uint16_t>(c.value2));
     storeU16(at + kValue3, static_cast<uint16_t>(c.value3));
     storeU16(at + kValue4, static_cast<uint16_t>(c.value4));
-    at[kSignalTime] = static_cast<char>(c.signalTime);
-    at[kApproachMark] = static_cast<char>(c.approachMark);
-    at[kMountainType] = static_cast<char>(c.mountainType);
-    at[kSpeedLimit] = static_cast<char>(c.speedLimit);
-    at[kGradient] = static_cast<char>(c.gradient);
-    at[kAdhesion] = static_cast<char>(c.adhesion);
+    storeU8(at + kSignalTime, c.signalTime);
+    storeU8(at + kApproachMark, c.approachMark);
+    storeU8(at + kMountainType, c.mountainType);
+    storeU8(at + kSpeedLimit, c.speedLimit);
+    storeU8(at + kGradient, c.gradient);
+    storeU8(at + kAdhesion, c.adhesion);
     at += kRecordSize;
   }
   out.finish(at);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,28 @@ inline void appendI32(std::string& out, int32_t v) { appendU32(out, static_cast<
 inline void appendF64(std::string& out, double v) {
   uint64_t bits = std::bit_cast<uint64_t>(v);
   for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+}
+
+// Stores at a place in a buffer. REQUIRES: the bytes exist at `at`.
+inline void storeU8(char* at, uint8_t v) { at[0] = static_cast<char>(v); }
+inline void storeU16(char* at, uint16_t v) {
+  at[0] = static_cast<char>(v & 0xFF);
+  at[1] = static_cast<char>(v >> 8);
+}
+inline void storeI16(char* at, int16_t v) { storeU16(at, static_cast<uint16_t>(v)); }
+inline void storeU32(char* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+inline void storeI32(char* at, int32_t v) { storeU32(at, static_cast<uint32_t>(v)); }
+// On a little-endian host the value's own bytes are already in file order
+// and go in one copy: the byte-by-byte form is one store as well, until a
+// vectoriser meets it in a loop and shuffles single bytes instead.
+inline void storeU64(char* at, uint64_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &v, sizeof v);
+  } else {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
 }
 
 // Decoding. REQUIRES: the bytes exist at `at`.

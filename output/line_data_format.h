@@ -15,6 +15,9 @@ constexpr uint16_t kReal64 = 5;     // 8 bytes follow, IEEE 754
 constexpr size_t kEmptySize = 2;
 constexpr size_t kInteger16Size = 4;
 constexpr size_t kReal64Size = 10;
+// An element is its 16-bit type code, then its value's bytes.
+constexpr size_t kTypeCodeSize = 2;
+static_assert(kEmptySize == kTypeCodeSize && kInteger16Size == kTypeCodeSize + 2 && kReal64Size == kTypeCodeSize + 8);
 
 }  // namespace line_data
 

@@ -32,6 +32,14 @@ constexpr size_t kFixedSize = kName + kTailSize;
 constexpr size_t kEntryCount = 87;
 constexpr size_t kMaxNameBytes = 65535;
 
+// Each field starts where the one before it ends.
+static_assert(kStartPosition == kStationType + 1 && kEndPosition == kStartPosition + 4 &&
+              kPosition == kEndPosition + 4 && kFlag1 == kPosition + 4 && kNameLength == kFlag1 + 1 &&
+              kName == kNameLength + 2);
+static_assert(kSetting2 == kSetting1 + 2 && kSetting3 == kSetting2 + 2 && kSetting4 == kSetting3 + 2 &&
+              kSetting5 == kSetting4 + 2 && kSetting6 == kSetting5 + 2 && kStopValue == kSetting6 + 1 &&
+              kFlag3 == kStopValue + 1 && kFlag2 == kFlag3 + 1 && kTimeSeconds == kFlag2 + 1 &&
+              kTailSize == kTimeSeconds + 4);
 static_assert(kFixedSize == 34);
 
 }  // namespace scenario_data
