@@ -11,13 +11,9 @@ void memo_montagna(TrackGrid& grid, MountainState& mountains, int32_t inizio, in
     markEvery4 = true;
     tipo -= 10;
   }
+  // Only the previous mountain's end is ever read back: no list is kept, so
+  // any number of mountains is laid.
   mountains.mountainCount += 1;
-  // Beyond 80 mountains the lists are full; the mountain is still laid,
-  // since only the previous end is ever read back.
-  if (mountains.mountainCount <= 80) {
-    mountains.mountainStart[static_cast<size_t>(mountains.mountainCount)] = inizio;
-    mountains.mountainEnd[static_cast<size_t>(mountains.mountainCount)] = fine;
-  }
   if (mountains.mountainCount > 1 && int64_t{inizio} - mountains.previousEnd <= 150) tipo = 3;
   mountains.previousEnd = fine;
 

@@ -2,18 +2,15 @@
 #ifndef SCENGEN_COMPILER_MOUNTAINS_H_
 #define SCENGEN_COMPILER_MOUNTAINS_H_
 
-#include <array>
 #include <cstdint>
 
 #include "compiler/track_grid.h"
 
-// Mountains seen during one line compile. Mountain k (from 1) is kept at
-// index k while k <= 80; the gap rule only needs the previous end.
+// Mountains seen during one line compile: their number, and the end of the
+// last one, which is all the gap rule needs.
 struct MountainState {
   int32_t mountainCount = 0;
-  std::array<int32_t, 81> mountainStart{};  // metres
-  std::array<int32_t, 81> mountainEnd{};    // metres
-  int32_t previousEnd = 0;                  // end of mountain mountainCount
+  int32_t previousEnd = 0;  // metres; end of mountain mountainCount
 };
 
 // Writes `tipo` (less 10, with a MountainMark on every fourth empty cell,

@@ -46,18 +46,13 @@ struct TrackPlan {
   // Seeds point 0 = (0, 0) and point 1 = (0, 1): the track starts at the
   // origin heading along +y.
   void seed();
-  // Computes point i as a straight step from the two before it:
-  // point(i) = point(i-1) + (dx, dy), (dx, dy) = point(i-1) - point(i-2).
-  // REQUIRES: seeded, i == computedEnd and 2 <= i <= gridSpan.
-  void computeStraight(int32_t i) { computeStraightRun(i, i); }
-  // Computes point i as a curved step turning by k radians per metre:
-  // x(i) = x(i-1) + (dx + k*dy), y(i) = y(i-1) + (dy - k*dx), in exactly this
-  // order of operations (the file carries the raw doubles).
-  // REQUIRES: as computeStraight.
-  void computeCurved(int32_t i, double k) { computeCurvedRun(i, i, k); }
-  // The same steps for every point from `first` to `last` in turn (none when
-  // last < first). REQUIRES: seeded, first == computedEnd, 2 <= first and
-  // last <= gridSpan.
+  // Computes the points from `first` to `last` in turn (none when last <
+  // first), each from the two before it. A straight step is
+  // point(i) = point(i-1) + (dx, dy), (dx, dy) = point(i-1) - point(i-2); a
+  // curved step turning by k radians per metre is x(i) = x(i-1) + (dx + k*dy),
+  // y(i) = y(i-1) + (dy - k*dx), in exactly this order of operations (the
+  // file carries the raw doubles). REQUIRES: seeded, first == computedEnd,
+  // 2 <= first and last <= gridSpan.
   void computeStraightRun(int32_t first, int32_t last) { addRun(first, last, false, 0); }
   void computeCurvedRun(int32_t first, int32_t last, double k) { addRun(first, last, true, k); }
 

@@ -89,8 +89,8 @@ TEST(DumpBinaryFilesTest, ReadersGiveBackWhatTheWritersWrote) {
   TrackPlan plan;
   plan.allocate(6);
   plan.seed();
-  plan.computeCurved(2, 0.0004);
-  plan.computeStraight(3);
+  plan.computeCurvedRun(2, 2, 0.0004);
+  plan.computeStraightRun(3, 3);
   StringSink line;
   writeLineDataFile(plan, line);
   LinePlanElements elements;

@@ -47,8 +47,8 @@ TEST(TrackPlanTest, RunsGiveTheDocumentedStepsBitForBit) {
     while (static_cast<int32_t>(ref.x.size()) <= run.last) ref.step(run.k, run.k != 0);
     ASSERT_EQ(plan.computedEnd, run.last + 1);
   }
-  plan.computeCurved(9991, 0.0002);
-  plan.computeStraight(9992);
+  plan.computeCurvedRun(9991, 9991, 0.0002);
+  plan.computeStraightRun(9992, 9992);
   ref.step(0.0002, true);
   ref.step(0, false);
   for (size_t i = 2; i < ref.x.size(); ++i) {

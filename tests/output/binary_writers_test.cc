@@ -74,8 +74,8 @@ TEST(LineDataWriterTest, TaggedElementsXThenY) {
   TrackPlan plan;
   plan.allocate(6);
   plan.seed();
-  plan.computeStraight(2);
-  plan.computeCurved(3, 0.5);
+  plan.computeStraightRun(2, 2);
+  plan.computeCurvedRun(3, 3, 0.5);
   StringSink sink;
   writeLineDataFile(plan, sink);
   std::string expected;
@@ -116,9 +116,9 @@ TEST(LineDataWriterTest, SameBytesAsElementByElementAcrossBlocks) {
     if (c.seeded) plan.seed();
     for (int32_t i = 2; i < c.computedEnd; ++i) {
       if (i % 7 == 0)
-        plan.computeCurved(i, 0.001);
+        plan.computeCurvedRun(i, i, 0.001);
       else
-        plan.computeStraight(i);
+        plan.computeStraightRun(i, i);
     }
     std::string expected;
     for (int coordinate = 0; coordinate < 2; ++coordinate) {
@@ -188,7 +188,7 @@ TEST(LineDataWriterTest, PlanOfA218000MetreRoute) {
   TrackPlan plan;
   plan.allocate(225000);
   plan.seed();
-  for (int32_t i = 2; i <= 224998; ++i) plan.computeStraight(i);
+  for (int32_t i = 2; i <= 224998; ++i) plan.computeStraightRun(i, i);
   StringSink sink;
   writeLineDataFile(plan, sink);
   const size_t half = 4 + 4 + 224997 * 10 + 2 * 2;
