@@ -93,7 +93,7 @@ std::string cellMeaning(const TrackCell& c, size_t index) {
     case CellKind::WarningRun: out = "warning run " + num(c.value1) + " of 4"; break;
     case CellKind::SpeedBoard:
       out = "speed board a " + speedPair(c.value1) + ", b " + speedPair(c.value2) + ", c " + speedPair(c.value3) +
-            " km/h (s/d), stripes " + num(c.value4 / 10) + "/" + num(c.value4 % 10);
+            " km/h (left/right side), stripes " + num(c.value4 / 10) + "/" + num(c.value4 % 10);
       break;
     case CellKind::StationStop: out = "station stop, entry " + num(c.value1); break;
     case CellKind::MountainMark: out = "tunnel mark"; break;

@@ -142,7 +142,7 @@ TEST_F(DumpEmbeddedTest, TrackDataNamesKindsAndShowsOnlyWhatHoldsSomething) {
             std::string::npos)
       << text.substr(0, 3000);
   EXPECT_NE(text.find("    23     1100  SpeedBoard         2100   2200   2500      0"), std::string::npos);
-  EXPECT_NE(text.find("speed board a 105/-, b 110/-, c 125/- km/h (s/d)"), std::string::npos);
+  EXPECT_NE(text.find("speed board a 105/-, b 110/-, c 125/- km/h (left/right side)"), std::string::npos);
   EXPECT_NE(text.find("\n     1        0  -                  5121"), std::string::npos);
   EXPECT_NE(text.find("station stop, entry 1\n"), std::string::npos);
   // Empty cells whose profiles do not change are left out by default.
