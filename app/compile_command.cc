@@ -10,15 +10,11 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
+#include "app/wait_indicator.h"
 #include "compiler/lint.h"
 #include "compiler/windows1252.h"
 
 namespace {
-
-std::string baseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -57,14 +53,14 @@ int usage(std::ostream& err, const std::string& message) {
 }  // namespace
 
 std::optional<std::string> routeNameFromLineFile(const std::string& path) {
-  std::string name = baseName(path);
+  std::string name = nameOfPath(path);
   const std::string ending = "_linea.txt";
   if (!endsWith(name, ending)) return std::nullopt;
   return name.substr(0, name.size() - ending.size());
 }
 
 std::optional<std::string> trainNameFromTrainFile(const std::string& path, const std::string& routeName) {
-  std::string name = baseName(path);
+  std::string name = nameOfPath(path);
   const std::string start = routeName + "_";
   const std::string ending = "-.txt";
   if (name.size() < start.size() + ending.size() || name.compare(0, start.size(), start) != 0 ||
@@ -164,6 +160,11 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
     }
   }
 
+  // Compiles into one folder follow one another. The lock is taken before
+  // the descriptions are read: where they lie in the output folder, a
+  // `documents` run into it cannot replace them between the two reads.
+  FolderLock lock(folder, binaryFileNames(routeName, trainName), standardErrorIsTerminal() ? &err : nullptr);
+
   // Both descriptions are read whole before anything is written, so that the
   // run never works on, deletes or replaces the author's files.
   std::string lineText, trainText;
@@ -175,7 +176,9 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   form.trainName = trainName;
   MemoryDescription line(options.lineFile, lineText);
   MemoryDescription train(options.trainFile, trainText);
-  FinishOutcome outcome = memorizza_percorso(form, 1, line, train);
+  ReplacedFileSet binaryFiles;  // replaced together
+  FinishOutcome outcome = memorizza_percorso(form, 1, line, train, binaryFiles);
+  binaryFiles.commit();
 
   // Warnings come from a separate read-only pass over the texts: asking for
   // them cannot change what the compile writes.
