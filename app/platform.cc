@@ -32,6 +32,25 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::string systemReason(int error) { return strerror(error); }
 
+// The name pattern of the temporaries of `path`, NUL-terminated for mkstemp.
+std::vector<char> temporaryPattern(const std::string& path) {
+  std::string pattern = folderOfPath(path) + "/." + nameOfPath(path) + kTemporarySuffix;
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  return name;
+}
+
+// A name of the temporaries' pattern of `path` that no file has, or "" when
+// none can be found. Under the folder's lock it stays free.
+std::string freeTemporaryName(const std::string& path) {
+  std::vector<char> name = temporaryPattern(path);
+  int fd = mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return "";
+  close(fd);
+  unlink(name.data());
+  return name.data();
+}
+
 // The fault armed by injectFileFault: `countdown` calls of `operation` to go,
 // the last of which fails; 0 when none is armed.
 struct InjectedFault {
@@ -199,9 +218,7 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
 }
 
 ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {
-  std::string pattern = folderOfPath(path_) + "/." + nameOfPath(path_) + kTemporarySuffix;
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
+  std::vector<char> name = temporaryPattern(path_);
   {
     // A stop between the creation and the listing would leave the file.
     StopSignalsHeld held;
@@ -224,7 +241,9 @@ ReplacedFile::~ReplacedFile() {
 
 void ReplacedFile::dropTemporary() {
   if (!temp_path_.empty()) unlink(temp_path_.c_str());
+  if (!kept_path_.empty()) unlink(kept_path_.c_str());
   temp_path_.clear();
+  kept_path_.clear();
   unlistForStop(stop_slot_);
   stop_slot_ = -1;
 }
@@ -290,33 +309,33 @@ void ReplacedFile::finish() {
   if (closed != 0) fail(systemReason(errno));
 }
 
-void ReplacedFile::checkTarget() const {
-  // A folder would be swapped for the file by an exchange of names, and
-  // refuses a rename only when the files before it are already in place:
-  // refused here, while nothing is renamed yet.
-  struct stat st;
-  if (lstat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(path_, systemReason(EISDIR));
-}
-
-int ReplacedFile::place() {
+int ReplacedFile::place(bool keepEarlier) {
   if (injectedFailure(FileOperation::Rename)) return errno;
-  if (renameat2(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0) {
-    placed_ = Placed::Exchanged;
-    return 0;
+  struct stat st;
+  const bool earlier = lstat(path_.c_str(), &st) == 0;
+  // Where the file system has no hard links the earlier file cannot be
+  // kept, and a later failure in the set leaves this file new.
+  if (earlier && keepEarlier) {
+    kept_path_ = freeTemporaryName(path_);
+    if (!kept_path_.empty() && link(path_.c_str(), kept_path_.c_str()) != 0) kept_path_.clear();
   }
-  // No earlier file to exchange with, or a file system that cannot
-  // exchange names: a plain rename, which replaces the target in one step.
-  const bool nothingEarlier = errno == ENOENT;
-  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-  if (rename(temp_path_.c_str(), path_.c_str()) != 0) return errno;
-  placed_ = nothingEarlier ? Placed::OverNothing : Placed::OverEarlier;
+  // A plain rename: ext4 forces the data of a file renamed over another to
+  // disk before the rename is committed, so that a crash soon after leaves
+  // the old file or the new one, not an empty one (see the README on sync).
+  if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
+    int error = errno;
+    if (!kept_path_.empty()) unlink(kept_path_.c_str());
+    kept_path_.clear();
+    return error;
+  }
+  placed_ = !earlier ? Placed::OverNothing : kept_path_.empty() ? Placed::OverEarlier : Placed::OverKept;
   return 0;
 }
 
 void ReplacedFile::undo() {
   switch (placed_) {
-    case Placed::Exchanged:
-      renameat2(AT_FDCWD, temp_path_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE);
+    case Placed::OverKept:
+      if (rename(kept_path_.c_str(), path_.c_str()) == 0) kept_path_.clear();
       break;
     case Placed::OverNothing:
       rename(path_.c_str(), temp_path_.c_str());
@@ -330,8 +349,7 @@ void ReplacedFile::undo() {
 
 void ReplacedFile::commit() {
   finish();
-  checkTarget();
-  if (int error = place(); error != 0) fail(systemReason(error));
+  if (int error = place(false); error != 0) fail(systemReason(error));
   dropTemporary();
 }
 
@@ -352,13 +370,14 @@ ReplacedFile& ReplacedFileSet::add(const std::string& path) {
 void ReplacedFileSet::commit() {
   if (files_.empty()) return;
   files_.back()->finish();
-  for (const auto& file : files_) file->checkTarget();
   // A stop during the renames would leave some files new and some old: the
-  // signals wait until the set is in place, and stop the process then.
+  // signals wait until the set is in place, or back as it was, and stop the
+  // process then.
   StopSignalsHeld held;
   for (size_t i = 0; i < files_.size(); ++i) {
-    if (int error = files_[i]->place(); error != 0) {
+    if (int error = files_[i]->place(true); error != 0) {
       for (size_t j = i; j-- > 0;) files_[j]->undo();
+      for (const auto& file : files_) file->dropTemporary();
       files_[i]->fail(systemReason(error));
     }
   }

@@ -58,26 +58,25 @@ class ReplacedFile : public ByteSink {
  private:
   friend class ReplacedFileSet;
   // How the target was replaced, so that the replacement can be undone.
-  enum class Placed { No, OverNothing, Exchanged, OverEarlier };
+  enum class Placed { No, OverNothing, OverEarlier, OverKept };
 
   void flush();
   void writeAll(std::string_view bytes);
   [[noreturn]] void fail(const std::string& reason);
   // Flushes and closes the temporary, which stays until it is placed.
   void finish();
-  // Throws FileError when the target is a folder, before anything is renamed.
-  void checkTarget() const;
-  // Puts the finished temporary in the target's place. Where the file
-  // system can exchange two names, the earlier file keeps the temporary's
-  // name, for undo() or dropEarlier(). Returns the system's errno, or 0.
-  int place();
-  // Puts the earlier file back; best effort.
+  // Renames the finished temporary over the target. With `keepEarlier`, an
+  // earlier file first gets a second name, so that undo() can put it back.
+  // Returns the system's errno, or 0.
+  int place(bool keepEarlier);
+  // Puts back what place() replaced, where it can; best effort.
   void undo();
-  // Removes the temporary, or the earlier file that now has its name.
+  // Removes the temporary and the earlier file's second name, if they exist.
   void dropTemporary();
 
   std::string path_;
   std::string temp_path_;
+  std::string kept_path_;  // the earlier file's second name, or ""
   int fd_ = -1;
   int stop_slot_ = -1;  // the temporary's entry on the stop list, or -1
   std::string buffer_;
