@@ -254,7 +254,9 @@ std::string helpText(const std::string& topic) {
            "Each fault is reported on standard error as FILE:LINE: fault N: ...,\n"
            "with the record's line and a caret under the field concerned; faults of\n"
            "the placement pass name the cell and the metre. The input files are never\n"
-           "changed. Exit status: 0 compiled without a fault; 3 a fault was recorded\n"
+           "changed. The three files replace the earlier ones together or not at all;\n"
+           "a compile into a folder where another scengen run writes waits for it.\n"
+           "Exit status: 0 compiled without a fault; 3 a fault was recorded\n"
            "(files still written); 2 header error 1250 or 1251 (no binary file\n"
            "written); 1 usage or file error.\n";
   }

@@ -309,47 +309,39 @@ void ReplacedFile::finish() {
   if (closed != 0) fail(systemReason(errno));
 }
 
-int ReplacedFile::place(bool keepEarlier) {
-  if (injectedFailure(FileOperation::Rename)) return errno;
+void ReplacedFile::keepEarlier() {
   struct stat st;
-  const bool earlier = lstat(path_.c_str(), &st) == 0;
+  target_existed_ = lstat(path_.c_str(), &st) == 0;
+  if (!target_existed_) return;
   // Where the file system has no hard links the earlier file cannot be
   // kept, and a later failure in the set leaves this file new.
-  if (earlier && keepEarlier) {
-    kept_path_ = freeTemporaryName(path_);
-    if (!kept_path_.empty() && link(path_.c_str(), kept_path_.c_str()) != 0) kept_path_.clear();
-  }
+  kept_path_ = freeTemporaryName(path_);
+  if (!kept_path_.empty() && link(path_.c_str(), kept_path_.c_str()) != 0) kept_path_.clear();
+}
+
+int ReplacedFile::place() {
+  if (injectedFailure(FileOperation::Rename)) return errno;
   // A plain rename: ext4 forces the data of a file renamed over another to
   // disk before the rename is committed, so that a crash soon after leaves
   // the old file or the new one, not an empty one (see the README on sync).
-  if (rename(temp_path_.c_str(), path_.c_str()) != 0) {
-    int error = errno;
-    if (!kept_path_.empty()) unlink(kept_path_.c_str());
-    kept_path_.clear();
-    return error;
-  }
-  placed_ = !earlier ? Placed::OverNothing : kept_path_.empty() ? Placed::OverEarlier : Placed::OverKept;
+  if (rename(temp_path_.c_str(), path_.c_str()) != 0) return errno;
+  placed_ = true;
   return 0;
 }
 
 void ReplacedFile::undo() {
-  switch (placed_) {
-    case Placed::OverKept:
-      if (rename(kept_path_.c_str(), path_.c_str()) == 0) kept_path_.clear();
-      break;
-    case Placed::OverNothing:
-      rename(path_.c_str(), temp_path_.c_str());
-      break;
-    case Placed::No:
-    case Placed::OverEarlier:  // the earlier file is gone
-      break;
+  if (!placed_) return;
+  if (!kept_path_.empty()) {
+    if (rename(kept_path_.c_str(), path_.c_str()) == 0) kept_path_.clear();
+  } else if (!target_existed_) {
+    rename(path_.c_str(), temp_path_.c_str());
   }
-  placed_ = Placed::No;
+  placed_ = false;
 }
 
 void ReplacedFile::commit() {
   finish();
-  if (int error = place(false); error != 0) fail(systemReason(error));
+  if (int error = place(); error != 0) fail(systemReason(error));
   dropTemporary();
 }
 
@@ -374,8 +366,11 @@ void ReplacedFileSet::commit() {
   // signals wait until the set is in place, or back as it was, and stop the
   // process then.
   StopSignalsHeld held;
+  // Everything but the renames themselves is done first, so that they
+  // follow one another with nothing in between.
+  for (const auto& file : files_) file->keepEarlier();
   for (size_t i = 0; i < files_.size(); ++i) {
-    if (int error = files_[i]->place(true); error != 0) {
+    if (int error = files_[i]->place(); error != 0) {
       for (size_t j = i; j-- > 0;) files_[j]->undo();
       for (const auto& file : files_) file->dropTemporary();
       files_[i]->fail(systemReason(error));

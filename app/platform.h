@@ -53,22 +53,19 @@ class ReplacedFile : public ByteSink {
   // Flushes, closes and renames over the target. Throws FileError.
   void commit();
 
-  const std::string& path() const { return path_; }
-
  private:
   friend class ReplacedFileSet;
-  // How the target was replaced, so that the replacement can be undone.
-  enum class Placed { No, OverNothing, OverEarlier, OverKept };
-
   void flush();
   void writeAll(std::string_view bytes);
   [[noreturn]] void fail(const std::string& reason);
   // Flushes and closes the temporary, which stays until it is placed.
   void finish();
-  // Renames the finished temporary over the target. With `keepEarlier`, an
-  // earlier file first gets a second name, so that undo() can put it back.
-  // Returns the system's errno, or 0.
-  int place(bool keepEarlier);
+  // Gives the earlier file, if there is one, a second name of the
+  // temporaries' pattern, so that undo() can put it back after place().
+  void keepEarlier();
+  // Renames the finished temporary over the target. Returns the system's
+  // errno, or 0.
+  int place();
   // Puts back what place() replaced, where it can; best effort.
   void undo();
   // Removes the temporary and the earlier file's second name, if they exist.
@@ -76,11 +73,12 @@ class ReplacedFile : public ByteSink {
 
   std::string path_;
   std::string temp_path_;
-  std::string kept_path_;  // the earlier file's second name, or ""
+  std::string kept_path_;       // the earlier file's second name, or ""
+  bool target_existed_ = false;  // as keepEarlier() found it
   int fd_ = -1;
   int stop_slot_ = -1;  // the temporary's entry on the stop list, or -1
   std::string buffer_;
-  Placed placed_ = Placed::No;
+  bool placed_ = false;
 };
 
 // Replaces `path` whole with `content`.
