@@ -382,8 +382,8 @@ void ReplacedFileSet::commit() {
 
 namespace {
 
-// The name part of the temporary of `name`: "." NAME "." and six letters or
-// digits, as mkstemp makes them.
+// Whether `entry` is named as a temporary of `name` is: "." NAME "." and
+// six letters or digits, as mkstemp makes them.
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
   const size_t random = sizeof(kTemporarySuffix) - 1 - 1;
   if (entry.size() != 1 + name.size() + 1 + random || entry[0] != '.' || entry.compare(1, name.size(), name) != 0 ||

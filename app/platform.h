@@ -1,4 +1,5 @@
-// The platform layer: the few file-system operations the run needs, on POSIX.
+// The platform layer: the few file-system and process operations the run
+// needs, on POSIX.
 #ifndef SCENGEN_APP_PLATFORM_H_
 #define SCENGEN_APP_PLATFORM_H_
 
@@ -88,8 +89,10 @@ void replaceFileWith(const std::string& path, std::string_view content);
 // temporary first, and only when all are complete does commit() rename them
 // over their targets, one right after the other. If any of them fails,
 // before or during the renames, none stays renamed, every temporary is
-// removed and the folder holds the earlier files whole. Files are written
-// one after the other: adding a file finishes the one added before it.
+// removed and the folder holds the earlier files whole (a rename that fails
+// after others is undone only where the file system has hard links, which
+// keep the earlier files until the set is in place). Files are written one
+// after the other: adding a file finishes the one added before it.
 class ReplacedFileSet {
  public:
   ReplacedFileSet() = default;

@@ -375,6 +375,13 @@ TEST_F(CompileFixture, TargetsThatAreFoldersAndMissingFolders) {
     ProgramResult run = runProgram(SCENGEN_BINARY, {"-o", out}, scratch.path());
     EXPECT_EQ(run.status, 1) << out;
     EXPECT_NE(run.err.find("output folder '" + out + "'"), std::string::npos) << run.err;
+    ProgramResult plot = runProgram(
+        SCENGEN_BINARY, {"plot", inputs.file("R_linea.txt"), inputs.file("R_T-.txt"), "-o", out + "/p.svg"},
+        scratch.path());
+    EXPECT_EQ(plot.status, 1) << out;
+    EXPECT_NE(plot.err.find("the picture's folder '" + out + "' does not exist or is not a folder"),
+              std::string::npos)
+        << plot.err;
   }
   EXPECT_EQ(scratch.entries(), std::vector<std::string>{"plain"});
   expectInputsUnchanged();
