@@ -13,10 +13,11 @@
 #include "output/placement_pass.h"
 
 void writeBinaryFiles(const Form1& form, ReplacedFileSet& outputs) {
-  if (form.writeLineData != 0) writeLineDataFile(form.plan, outputs.add(pathInFolder(form.fileFolder, lineDataName(form.routeName))));
-  writeScenarioDataFile(form.record,
-                        outputs.add(pathInFolder(form.fileFolder, scenarioDataName(form.routeName, form.trainName))));
-  writeTrackDataFile(form.grid, outputs.add(pathInFolder(form.fileFolder, trackDataName(form.routeName, form.trainName))));
+  const std::string& folder = form.fileFolder;
+  const std::string& route = form.routeName;
+  if (form.writeLineData != 0) writeLineDataFile(form.plan, outputs.add(pathInFolder(folder, lineDataName(route))));
+  writeScenarioDataFile(form.record, outputs.add(pathInFolder(folder, scenarioDataName(route, form.trainName))));
+  writeTrackDataFile(form.grid, outputs.add(pathInFolder(folder, trackDataName(route, form.trainName))));
 }
 
 FinishOutcome finishScenario(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train) {

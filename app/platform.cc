@@ -423,7 +423,8 @@ FolderLock::FolderLock(const std::string& folder, const std::vector<std::string>
   while (flock(fd_, operation) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK && operation != LOCK_EX) {
-      if (waitNote != nullptr) *waitNote << "scengen: waiting for another scengen run in " << folder << "\n" << std::flush;
+      if (waitNote != nullptr)
+        *waitNote << "scengen: waiting for another scengen run in " << folder << "\n" << std::flush;
       operation = LOCK_EX;
       continue;
     }

@@ -192,8 +192,9 @@ TEST(ReplacedFileSetTest, AFailingFileLeavesTheEarlierSetWhole) {
     size_t failing;  // index in `names`
   };
   const Case cases[] = {
-      {FileOperation::Write, 3, ENOSPC, 2}, {FileOperation::Close, 3, EIO, 2},    {FileOperation::Rename, 1, EIO, 0},
-      {FileOperation::Rename, 2, EACCES, 1}, {FileOperation::Rename, 3, EBUSY, 2}, {FileOperation::Create, 3, EMFILE, 2},
+      {FileOperation::Write, 3, ENOSPC, 2},   {FileOperation::Close, 3, EIO, 2},
+      {FileOperation::Rename, 1, EIO, 0},     {FileOperation::Rename, 2, EACCES, 1},
+      {FileOperation::Rename, 3, EBUSY, 2},   {FileOperation::Create, 3, EMFILE, 2},
   };
   for (const bool earlier : {true, false}) {
     for (const Case& c : cases) {

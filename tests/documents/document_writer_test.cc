@@ -96,17 +96,19 @@ struct Writer {
   const char* source;  // under documents/text/
 };
 
+using Files = ReplacedFileSet;
+
 const Writer kWriters[] = {
-    {[](ReplacedFileSet& files, const std::string& f) { dati_linea(files, f, "Tarsenna"); }, "Tarsenna_linea.txt", EmbeddedDocument::Line,
-     "linea.txt"},
-    {[](ReplacedFileSet& files, const std::string& f) { dati_treno(files, f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713-.txt",
+    {[](Files& files, const std::string& f) { dati_linea(files, f, "Tarsenna"); }, "Tarsenna_linea.txt",
+     EmbeddedDocument::Line, "linea.txt"},
+    {[](Files& files, const std::string& f) { dati_treno(files, f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713-.txt",
      EmbeddedDocument::Train, "treno.txt"},
-    {[](ReplacedFileSet& files, const std::string& f) { dati_note(files, f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713_note.txt",
-     EmbeddedDocument::Notes, "note.txt"},
-    {[](ReplacedFileSet& files, const std::string& f) { dati_rallentamenti(files, f, "Tarsenna", "IR 7713"); },
+    {[](Files& files, const std::string& f) { dati_note(files, f, "Tarsenna", "IR 7713"); },
+     "Tarsenna_IR 7713_note.txt", EmbeddedDocument::Notes, "note.txt"},
+    {[](Files& files, const std::string& f) { dati_rallentamenti(files, f, "Tarsenna", "IR 7713"); },
      "Tarsenna_IR 7713_rallentamenti.txt", EmbeddedDocument::SlowdownOrder, "rallentamenti.txt"},
-    {[](ReplacedFileSet& files, const std::string& f) { dati_scheda(files, f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713_scheda_treno.txt",
-     EmbeddedDocument::Timetable, "scheda_treno.txt"},
+    {[](Files& files, const std::string& f) { dati_scheda(files, f, "Tarsenna", "IR 7713"); },
+     "Tarsenna_IR 7713_scheda_treno.txt", EmbeddedDocument::Timetable, "scheda_treno.txt"},
 };
 
 // The five writers into one set, committed.

@@ -129,6 +129,7 @@ TEST(ConcurrentRunsTest, FortyPairsOfCompilesIntoOneFolderLeaveOneWholeSet) {
 // A run that finds the folder locked waits, writes nothing meanwhile, and
 // says why on standard error when that is a terminal, and only then.
 TEST(ConcurrentRunsTest, AWaitingRunSaysSoOnlyOnATerminal) {
+  if (!std::ifstream("/proc/locks")) GTEST_SKIP() << "no /proc/locks to see a process wait for a lock";
   TestFolder inputs, scratch;
   writeFileForTest(inputs.file("R_linea.txt"), lineOf(10000));
   writeFileForTest(inputs.file("R_T-.txt"), kTrain);
@@ -143,7 +144,7 @@ TEST(ConcurrentRunsTest, AWaitingRunSaysSoOnlyOnATerminal) {
     std::string errPath = scratch.file("err");
     if (terminal) {
       terminalFd = posix_openpt(O_RDWR | O_NOCTTY);
-      ASSERT_GE(terminalFd, 0);
+      if (terminalFd < 0) GTEST_SKIP() << "no pseudo-terminal to be had";
       ASSERT_EQ(grantpt(terminalFd), 0);
       ASSERT_EQ(unlockpt(terminalFd), 0);
       errPath = ptsname(terminalFd);
@@ -200,7 +201,9 @@ TEST(ConcurrentRunsTest, EachCommandRemovesTheTemporariesOfItsOwnNamesLeftByAKil
   };
   const Case cases[] = {
       {"run", {}, runNames},
-      {"compile", {"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt")}, compileBinaries},
+      {"compile",
+       {"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt")},
+       compileBinaries},
       {"documents", {"documents"}, documents},
       {"plot", {"plot", inputs.file("R_linea.txt"), inputs.file("R_T-.txt")}, {"p.svg"}},
   };
