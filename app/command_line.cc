@@ -337,7 +337,9 @@ std::string helpText(const std::string& topic) {
            "a check finds after it are reported as FILE:LINE: also: fault N, so that\n"
            "one round fixes them all. 'scengen help faults' lists every fault.\n"
            "\n"
-           "The input files are never changed. Exit status: 0 compiled without a\n"
+           "The input files are never changed. The three files replace the earlier\n"
+           "ones together or not at all; a compile into a folder where another\n"
+           "scengen run writes waits for it. Exit status: 0 compiled without a\n"
            "fault; 3 a fault was recorded (files still written); 2 header error 1250\n"
            "or 1251 (no binary file written); 1 usage or file error.\n";
   }

@@ -11,15 +11,11 @@
 #include "app/platform.h"
 #include "app/report.h"
 #include "compiler/fault_recovery.h"
+#include "app/wait_indicator.h"
 #include "compiler/lint.h"
 #include "compiler/windows1252.h"
 
 namespace {
-
-std::string baseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -58,14 +54,14 @@ int usage(std::ostream& err, const std::string& message) {
 }  // namespace
 
 std::optional<std::string> routeNameFromLineFile(const std::string& path) {
-  std::string name = baseName(path);
+  std::string name = nameOfPath(path);
   const std::string ending = "_linea.txt";
   if (!endsWith(name, ending)) return std::nullopt;
   return name.substr(0, name.size() - ending.size());
 }
 
 std::optional<std::string> trainNameFromTrainFile(const std::string& path, const std::string& routeName) {
-  std::string name = baseName(path);
+  std::string name = nameOfPath(path);
   const std::string start = routeName + "_";
   const std::string ending = "-.txt";
   if (name.size() < start.size() + ending.size() || name.compare(0, start.size(), start) != 0 ||
@@ -170,13 +166,27 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
     }
   }
 
+  // Compiles into one folder follow one another. A description that lies in
+  // the output folder may have been replaced by another run (`documents`)
+  // since it was read: it is read again under the lock, so that the two are
+  // of one set.
+  FolderLock lock(folder, binaryFileNames(routeName, trainName), standardErrorIsTerminal() ? &err : nullptr);
+  for (const std::string& input : {options.lineFile, options.trainFile}) {
+    std::error_code ignored;
+    if (!std::filesystem::equivalent(folderOfPath(input), folder, ignored)) continue;
+    if (!readDescriptionFiles(options.lineFile, options.trainFile, &lineText, &trainText, err)) return kExitUsageOrFile;
+    break;
+  }
+
   Form1 form;
   form.fileFolder = folder;
   form.routeName = routeName;
   form.trainName = trainName;
   MemoryDescription line(options.lineFile, lineText);
   MemoryDescription train(options.trainFile, trainText);
-  FinishOutcome outcome = memorizza_percorso(form, 1, line, train);
+  ReplacedFileSet binaryFiles;  // replaced together
+  FinishOutcome outcome = memorizza_percorso(form, 1, line, train, binaryFiles);
+  binaryFiles.commit();
 
   // Warnings come from a separate read-only pass over the texts: asking for
   // them cannot change what the compile writes.

@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/shell_word.h"
+#include "app/wait_indicator.h"
 #include "documents/content_writers.h"
 
 const char kEmbeddedRouteName[] = "Tarsenna";
@@ -19,12 +20,16 @@ int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, st
   const std::string folder = folderWithoutTrailingSlash(folderArgument);
   const std::string route = kEmbeddedRouteName, train = kEmbeddedTrainName;
 
-  // The run's order: the two descriptions, then the three driver documents.
-  dati_linea(folder, route);
-  dati_treno(folder, route, train);
-  dati_note(folder, route, train);
-  dati_rallentamenti(folder, route, train);
-  dati_scheda(folder, route, train);
+  FolderLock lock(folder, documentNames(route, train), standardErrorIsTerminal() ? &err : nullptr);
+  // The run's order: the two descriptions, then the three driver documents;
+  // the five replace the earlier ones together.
+  ReplacedFileSet files;
+  dati_linea(files, folder, route);
+  dati_treno(files, folder, route, train);
+  dati_note(files, folder, route, train);
+  dati_rallentamenti(files, folder, route, train);
+  dati_scheda(files, folder, route, train);
+  files.commit();
 
   const std::string line = pathInFolder(folder, lineDescriptionName(route));
   const std::string trainFile = pathInFolder(folder, trainDescriptionName(route, train));

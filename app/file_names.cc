@@ -28,6 +28,15 @@ std::string trackDataName(const std::string& routeName, const std::string& train
   return routeName + "_" + trainName + ".dat";
 }
 
+std::vector<std::string> documentNames(const std::string& routeName, const std::string& trainName) {
+  return {lineDescriptionName(routeName), trainDescriptionName(routeName, trainName), notesName(routeName, trainName),
+          slowdownOrderName(routeName, trainName), timetableName(routeName, trainName)};
+}
+
+std::vector<std::string> binaryFileNames(const std::string& routeName, const std::string& trainName) {
+  return {lineDataName(routeName), scenarioDataName(routeName, trainName), trackDataName(routeName, trainName)};
+}
+
 std::string pathInFolder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }

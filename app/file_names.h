@@ -4,6 +4,7 @@
 #define SCENGEN_APP_FILE_NAMES_H_
 
 #include <string>
+#include <vector>
 
 std::string lineDescriptionName(const std::string& routeName);                             // R_linea.txt
 std::string trainDescriptionName(const std::string& routeName, const std::string& trainName);  // R_T-.txt
@@ -13,6 +14,12 @@ std::string timetableName(const std::string& routeName, const std::string& train
 std::string lineDataName(const std::string& routeName);                                    // R_linea.dat
 std::string scenarioDataName(const std::string& routeName, const std::string& trainName);  // R_T.sim
 std::string trackDataName(const std::string& routeName, const std::string& trainName);     // R_T.dat
+
+// The names of the five documents, in the order a run writes them: the two
+// descriptions, then the notes, the slow-down order and the timetable sheet.
+std::vector<std::string> documentNames(const std::string& routeName, const std::string& trainName);
+// The names of the three binary files, in the order they are written.
+std::vector<std::string> binaryFileNames(const std::string& routeName, const std::string& trainName);
 
 // folder "/" name; `folder` has no trailing separator.
 std::string pathInFolder(const std::string& folder, const std::string& name);

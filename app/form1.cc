@@ -12,22 +12,12 @@
 #include "output/header_step.h"
 #include "output/placement_pass.h"
 
-void writeBinaryFiles(const Form1& form) {
-  if (form.writeLineData != 0) {
-    ReplacedFile file(pathInFolder(form.fileFolder, lineDataName(form.routeName)));
-    writeLineDataFile(form.plan, file);
-    file.commit();
-  }
-  {
-    ReplacedFile file(pathInFolder(form.fileFolder, scenarioDataName(form.routeName, form.trainName)));
-    writeScenarioDataFile(form.record, file);
-    file.commit();
-  }
-  {
-    ReplacedFile file(pathInFolder(form.fileFolder, trackDataName(form.routeName, form.trainName)));
-    writeTrackDataFile(form.grid, file);
-    file.commit();
-  }
+void writeBinaryFiles(const Form1& form, ReplacedFileSet& outputs) {
+  const std::string& folder = form.fileFolder;
+  const std::string& route = form.routeName;
+  if (form.writeLineData != 0) writeLineDataFile(form.plan, outputs.add(pathInFolder(folder, lineDataName(route))));
+  writeScenarioDataFile(form.record, outputs.add(pathInFolder(folder, scenarioDataName(route, form.trainName))));
+  writeTrackDataFile(form.grid, outputs.add(pathInFolder(folder, trackDataName(route, form.trainName))));
 }
 
 FinishOutcome finishScenario(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train) {
@@ -47,9 +37,10 @@ FinishOutcome finishScenario(Form1& form, int32_t j, DescriptionSource& line, De
   return outcome;
 }
 
-FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train) {
+FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train,
+                                 ReplacedFileSet& outputs) {
   FinishOutcome outcome = finishScenario(form, j, line, train);
-  if (outcome.headerError == 0 && !outcome.gridMissing) writeBinaryFiles(form);
+  if (outcome.headerError == 0 && !outcome.gridMissing) writeBinaryFiles(form, outputs);
   return outcome;
 }
 
@@ -61,31 +52,46 @@ int errore(std::ostream& err, const std::string& a) {
 int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
   form.routeName = "Tarsenna";
   form.trainName = "IR 7713";
-  WaitIndicator wait(err, showWaitIndicator);
 
   // One run at a time per folder: a second run into the same folder waits
   // here until the first has ended, so that neither compiles, nor deletes,
   // the description files the other has just written.
-  FolderLock lock(form.fileFolder.empty() ? "/" : form.fileFolder);
+  std::vector<std::string> names = documentNames(form.routeName, form.trainName);
+  for (const std::string& name : binaryFileNames(form.routeName, form.trainName)) names.push_back(name);
+  FolderLock lock(form.fileFolder.empty() ? "/" : form.fileFolder, names, showWaitIndicator ? &err : nullptr);
+  WaitIndicator wait(err, showWaitIndicator);
+
+  // The path is built afresh from the names each time it is used.
+  const std::string linePath = pathInFolder(form.fileFolder, lineDescriptionName(form.routeName));
+  const std::string trainPath = pathInFolder(form.fileFolder, trainDescriptionName(form.routeName, form.trainName));
+  // The description files exist only while the run compiles them: a run
+  // that a file error or a stop signal ends takes along whichever of them
+  // it has written.
+  RemovedIfStopped lineStop(linePath), trainStop(trainPath);
   FinishOutcome outcome;
   try {
-    dati_linea(form.fileFolder, form.routeName);
-    dati_treno(form.fileFolder, form.routeName, form.trainName);
-    dati_note(form.fileFolder, form.routeName, form.trainName);
-    dati_rallentamenti(form.fileFolder, form.routeName, form.trainName);
-    dati_scheda(form.fileFolder, form.routeName, form.trainName);
-
-    // The path is built afresh from the names each time it is used.
-    DiskDescription line(pathInFolder(form.fileFolder, lineDescriptionName(form.routeName)));
-    DiskDescription train(pathInFolder(form.fileFolder, trainDescriptionName(form.routeName, form.trainName)));
-    outcome = memorizza_percorso(form, 1, line, train);
+    {
+      // The compiler reads the two descriptions back from the folder, so
+      // they are in place before it starts.
+      ReplacedFileSet descriptions;
+      dati_linea(descriptions, form.fileFolder, form.routeName);
+      dati_treno(descriptions, form.fileFolder, form.routeName, form.trainName);
+      descriptions.commit();
+    }
+    ReplacedFileSet outputs;  // the six files a run leaves
+    dati_note(outputs, form.fileFolder, form.routeName, form.trainName);
+    dati_rallentamenti(outputs, form.fileFolder, form.routeName, form.trainName);
+    dati_scheda(outputs, form.fileFolder, form.routeName, form.trainName);
+    DiskDescription line(linePath);
+    DiskDescription train(trainPath);
+    outcome = memorizza_percorso(form, 1, line, train, outputs);
+    // Decision: with no binary file to write (a header error, no route
+    // length) the set is the three documents alone, as a run always left them.
+    outputs.commit();
   } catch (const FileError&) {
-    // The description files exist only while the run compiles them: a run
-    // that a file error ends takes along whichever of them it has written.
-    for (const std::string& name : {lineDescriptionName(form.routeName),
-                                    trainDescriptionName(form.routeName, form.trainName)}) {
+    for (const std::string& path : {linePath, trainPath}) {
       try {
-        removeFile(pathInFolder(form.fileFolder, name));
+        removeFile(path);
       } catch (const FileError&) {
         // The error that ended the run is the one to report.
       }

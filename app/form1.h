@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/platform.h"
 #include "compiler/description_source.h"
 #include "compiler/scenario_state.h"
 
@@ -30,24 +31,30 @@ constexpr int kExitHeaderError = 2;
 constexpr int kExitFaultRecorded = 3;
 
 // The run sequence with no arguments, into form.fileFolder, holding the
-// folder's lock (FolderLock) from the first file to the last. Returns the
-// exit status. Throws FileError when a file cannot be written or deleted;
-// the description files are then gone too.
+// folder's lock (FolderLock) from the first file to the last; when it must
+// wait for the lock and `showWaitIndicator` is set, it says so on `err`.
+// The three driver documents and the three binary files form one set,
+// replaced together. Returns the exit status. Throws FileError when a file
+// cannot be written or deleted; the description files are then gone too and
+// the earlier six files stay as they were.
 int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator);
 
 // The finishing sequence memorizza_percorso(j), with the two description
-// files taken from `line` and `train`; the binary files go to
-// form.fileFolder. Throws FileError.
-FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train);
+// files taken from `line` and `train`; the binary files are added to
+// `outputs`, to form.fileFolder, and replace the earlier ones when the caller
+// commits `outputs`. Throws FileError.
+FinishOutcome memorizza_percorso(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train,
+                                 ReplacedFileSet& outputs);
 
 // The finishing sequence up to, not including, the binary files: reset,
 // compiler, placement pass, header step. Writes nothing but what the
 // description sources do.
 FinishOutcome finishScenario(Form1& form, int32_t j, DescriptionSource& line, DescriptionSource& train);
 
-// Writes the three binary files of a finished scenario into form.fileFolder
-// (the line data file only when writeLineData is set). Throws FileError.
-void writeBinaryFiles(const Form1& form);
+// Adds the three binary files of a finished scenario, in form.fileFolder, to
+// `outputs` and writes them (the line data file only when writeLineData is
+// set). Throws FileError.
+void writeBinaryFiles(const Form1& form, ReplacedFileSet& outputs);
 
 // The error report: " Errore n. " followed directly by `a`, and a line end,
 // on `err`. Returns the exit status that ends the program (2).

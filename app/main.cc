@@ -42,6 +42,8 @@ int runEmbeddedScenario(const Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A run stopped by a signal takes its temporary files along.
+  removeListedFilesWhenStopped();
   std::vector<std::string> args(argv + 1, argv + argc);
   UsageError error;
   std::optional<Command> command = parseCommandLine(args, &error);

@@ -1,8 +1,6 @@
 #include "app/new_command.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/shell_word.h"
+#include "app/wait_indicator.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"
 
@@ -53,7 +52,9 @@ int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& er
 
   // Under the lock no other run of this program writes, compiles or deletes
   // files in the folder between the look below and the renames.
-  FolderLock lock(folder);
+  FolderLock lock(folder, {lineDescriptionName(options.routeName),
+                           trainDescriptionName(options.routeName, options.trainName)},
+                  standardErrorIsTerminal() ? &err : nullptr);
   std::vector<std::string> inTheWay;
   for (const std::string& path : {linePath, trainPath})
     if (somethingAt(path)) inTheWay.push_back(path);
@@ -64,34 +65,25 @@ int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& er
     return kExitUsageOrFile;
   }
 
-  // Creating the temporaries is the first write into the folder: a failure
-  // there is the folder's, and nothing has been written.
-  std::optional<ReplacedFile> line, train;
-  try {
-    line.emplace(linePath);
-    train.emplace(trainPath);
-  } catch (const FileError& e) {
-    err << "scengen: error: new: cannot write into the folder '" << options.outputDir << "': " << e.reason << "\n";
-    return kExitUsageOrFile;
-  }
-  writeDocumentLines(documentTable(EmbeddedDocument::StarterLine), *line);
-  writeDocumentLines(documentTable(EmbeddedDocument::StarterTrain), *train);
-  const bool lineIsNew = std::find(inTheWay.begin(), inTheWay.end(), linePath) == inTheWay.end();
-  line->commit();
-  try {
-    train->commit();
-  } catch (const FileError&) {
-    // The pair goes together: a line description that did not exist before
-    // goes again, so that the failure leaves nothing behind.
-    if (lineIsNew) {
-      try {
-        removeFile(linePath);
-      } catch (const FileError&) {
-        // The error that ended the command is the one to report.
-      }
+  // The pair replaces what is there together, or not at all. A temporary
+  // that cannot be created is the folder's failure: the set leaves nothing.
+  ReplacedFileSet files;
+  const auto start = [&](const std::string& path) -> ReplacedFile* {
+    try {
+      return &files.add(path);
+    } catch (const FileError& e) {
+      if (e.path != path) throw;  // the file before it failed to finish
+      err << "scengen: error: new: cannot write into the folder '" << options.outputDir << "': " << e.reason << "\n";
+      return nullptr;
     }
-    throw;
-  }
+  };
+  ReplacedFile* line = start(linePath);
+  if (line == nullptr) return kExitUsageOrFile;
+  writeDocumentLines(documentTable(EmbeddedDocument::StarterLine), *line);
+  ReplacedFile* train = start(trainPath);
+  if (train == nullptr) return kExitUsageOrFile;
+  writeDocumentLines(documentTable(EmbeddedDocument::StarterTrain), *train);
+  files.commit();
 
   out << "scengen: wrote a new route \"" << options.routeName << "\" with train \"" << options.trainName << "\":\n"
       << "  " << linePath << "   line description\n"

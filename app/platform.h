@@ -1,17 +1,26 @@
-// The platform layer: the few file-system operations the run needs, on POSIX.
+// The platform layer: the few file-system and process operations the run
+// needs, on POSIX.
 #ifndef SCENGEN_APP_PLATFORM_H_
 #define SCENGEN_APP_PLATFORM_H_
 
 #include <cstddef>
+#include <memory>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/byte_sink.h"
 
 // The folder of the running executable, as the kernel reports it, without a
 // trailing separator. Throws FileError when it cannot be found.
 std::string executableFolder();
+
+// The folder part of a path: "." for a bare name, "/" for a name in the root.
+std::string folderOfPath(const std::string& path);
+// The name part of a path, after its last "/".
+std::string nameOfPath(const std::string& path);
 
 bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
@@ -24,11 +33,12 @@ void removeFile(const std::string& path);
 std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes, std::string* error);
 
 // The replace rule: the new content goes to a temporary file in the same
-// folder, which is renamed over the target by commit(). Until then the old
-// file stays whole; a file is always either the old one or the new one,
-// never a mix or a truncation. Every write and the close are checked; on any
-// failure, or when destroyed without commit(), the temporary is removed.
-// Writes are buffered into large blocks.
+// folder, named "." NAME ".XXXXXX", which is renamed over the target by
+// commit(). Until then the old file stays whole; a file is always either the
+// old one or the new one, never a mix or a truncation. Every write and the
+// close are checked; on any failure, or when destroyed without commit(), the
+// temporary is removed. While it exists the temporary is on the stop list
+// (below). Writes are buffered into large blocks.
 class ReplacedFile : public ByteSink {
  public:
   // Creates the temporary file. Throws FileError naming `path`.
@@ -45,29 +55,78 @@ class ReplacedFile : public ByteSink {
   void commit();
 
  private:
+  friend class ReplacedFileSet;
   void flush();
   void writeAll(std::string_view bytes);
-  void fail(const std::string& reason);
+  [[noreturn]] void fail(const std::string& reason);
+  // Flushes and closes the temporary, which stays until it is placed.
+  void finish();
+  // Gives the earlier file, if there is one, a second name of the
+  // temporaries' pattern, so that undo() can put it back after place().
+  void keepEarlier();
+  // Renames the finished temporary over the target. Returns the system's
+  // errno, or 0.
+  int place();
+  // Puts back what place() replaced, where it can; best effort.
+  void undo();
+  // Removes the temporary and the earlier file's second name, if they exist.
+  void dropTemporary();
 
   std::string path_;
   std::string temp_path_;
+  std::string kept_path_;       // the earlier file's second name, or ""
+  bool target_existed_ = false;  // as keepEarlier() found it
   int fd_ = -1;
+  int stop_slot_ = -1;  // the temporary's entry on the stop list, or -1
   std::string buffer_;
-  bool committed_ = false;
+  bool placed_ = false;
 };
 
 // Replaces `path` whole with `content`.
 void replaceFileWith(const std::string& path, std::string_view content);
 
+// Files that belong together, replaced together: each is written to its
+// temporary first, and only when all are complete does commit() rename them
+// over their targets, one right after the other. If any of them fails,
+// before or during the renames, none stays renamed, every temporary is
+// removed and the folder holds the earlier files whole (a rename that fails
+// after others is undone only where the file system has hard links, which
+// keep the earlier files until the set is in place). Files are written one
+// after the other: adding a file finishes the one added before it.
+class ReplacedFileSet {
+ public:
+  ReplacedFileSet() = default;
+  ~ReplacedFileSet();
+  ReplacedFileSet(const ReplacedFileSet&) = delete;
+  ReplacedFileSet& operator=(const ReplacedFileSet&) = delete;
+
+  // Starts the next file of the set, replacing `path`. Throws FileError
+  // naming the file that failed (this one, or the one before it).
+  ReplacedFile& add(const std::string& path);
+  // Renames every file over its target; the stop signals wait until the
+  // renames are done. A set without files does nothing. Throws FileError
+  // naming the file that failed.
+  void commit();
+
+ private:
+  std::vector<std::unique_ptr<ReplacedFile>> files_;
+};
+
 // Holds an exclusive lock on a folder while it lives, so that runs into the
 // same folder follow one another instead of working on each other's files.
-// The lock is flock() on the folder's own descriptor: no lock file is left
-// behind, and the system releases it when the process ends, however it ends.
-// Waits while another process holds the lock. Throws FileError when the
-// folder cannot be opened or locked.
+// Every command that writes into a folder holds it for as long as it writes
+// there. The lock is flock() on the folder's own descriptor: no lock file is
+// left behind, and the system releases it when the process ends, however it
+// ends.
 class FolderLock {
  public:
-  explicit FolderLock(const std::string& folder);
+  // Takes the lock, waiting without a time limit while another process
+  // holds it; when it must wait and `waitNote` is set, first says so there:
+  // "scengen: waiting for another scengen run in FOLDER". Then removes the
+  // temporaries that a killed run left for `names` in the folder (holding
+  // the lock proves that no one is writing them). Throws FileError when the
+  // folder cannot be opened or locked.
+  FolderLock(const std::string& folder, const std::vector<std::string>& names, std::ostream* waitNote);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
@@ -76,12 +135,36 @@ class FolderLock {
   int fd_ = -1;
 };
 
+// The stop list: files to remove when SIGINT, SIGTERM or SIGHUP stops the
+// process (the temporaries of every ReplacedFile, and whatever a
+// RemovedIfStopped names). The list has room for kStopListSize files; one
+// that finds no room is left to the next run's start (FolderLock).
+constexpr int kStopListSize = 32;
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the files on the stop list and end
+// the process with status 130, 143 and 129, as shells report a process
+// stopped by them. A signal that the process was started ignoring stays
+// ignored. Called once, at the start of the program.
+void removeListedFilesWhenStopped();
+
+// Keeps `path` on the stop list while it lives.
+class RemovedIfStopped {
+ public:
+  explicit RemovedIfStopped(const std::string& path);
+  ~RemovedIfStopped();
+  RemovedIfStopped(const RemovedIfStopped&) = delete;
+  RemovedIfStopped& operator=(const RemovedIfStopped&) = delete;
+
+ private:
+  int slot_ = -1;
+};
+
 // The file operations of this layer that a test can make fail.
 enum class FileOperation {
   Create,  // creating the temporary of a ReplacedFile
   Write,   // one write(2) into it
   Close,   // its close before the rename
-  Rename,  // the rename over the target
+  Rename,  // the rename over the target (one call per file of a set)
   Remove,  // removeFile
 };
 

@@ -9,6 +9,7 @@
 #include "app/platform.h"
 #include "app/plot_svg.h"
 #include "app/report.h"
+#include "app/wait_indicator.h"
 #include "compiler/fault_catalogue.h"
 #include "compiler/windows1252.h"
 #include "output/binary_readers.h"
@@ -165,6 +166,12 @@ int runPlotCommand(const PlotOptions& options, std::ostream& out, std::ostream& 
     return usage(err, "the picture's name must end in \".svg\": '" + options.outputFile + "'");
   PlotFiles files;
   if (std::string problem = sortFiles(options.files, &files); !problem.empty()) return usage(err, problem);
+
+  // The picture's folder is locked before the files are read: where they
+  // lie in it, no other run replaces them while the plot reads them.
+  const std::string folder = folderOfPath(options.outputFile);
+  if (!isFolder(folder)) return usage(err, "the picture's folder '" + folder + "' does not exist or is not a folder");
+  FolderLock lock(folder, {nameOfPath(options.outputFile)}, standardErrorIsTerminal() ? &err : nullptr);
 
   PlotScenario scenario;
   const int status = files.line ? compileForPlot(files, &scenario, err) : readForPlot(files, &scenario, err);

@@ -2,7 +2,6 @@
 
 #include <cassert>
 
-#include "app/platform.h"
 #include "documents/document_text.h"
 
 void writeDocumentLines(std::span<const std::string_view> table, ByteSink& sink) {
@@ -17,8 +16,6 @@ void writeDocumentLines(std::span<const std::string_view> table, ByteSink& sink)
   assert(false && "a document table without its end marker");
 }
 
-void writeDocument(const std::string& path, std::span<const std::string_view> table) {
-  ReplacedFile file(path);
-  writeDocumentLines(table, file);
-  file.commit();
+void writeDocument(ReplacedFileSet& files, const std::string& path, std::span<const std::string_view> table) {
+  writeDocumentLines(table, files.add(path));
 }

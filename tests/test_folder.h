@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,23 @@ class TestFolder {
   }
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Every entry of the folder with its content, by name; a folder's content
+  // reads "(folder)".
+  std::map<std::string, std::string> contents() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : entries()) {
+      if (std::filesystem::is_directory(file(name))) {
+        files[name] = "(folder)";
+        continue;
+      }
+      std::ifstream in(file(name), std::ios::binary | std::ios::ate);
+      std::string& content = files[name];
+      content.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+      in.seekg(0);
+      in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    }
+    return files;
+  }
   // The names in the folder, sorted.
   std::vector<std::string> entries() const {
     std::vector<std::string> names;

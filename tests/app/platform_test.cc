@@ -5,8 +5,16 @@
 #include <unistd.h>
 
 #include <dirent.h>
+#include <errno.h>
+#include <signal.h>
+#include <string.h>
+
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/file_error.h"
 #include "tests/test_folder.h"
@@ -128,4 +136,149 @@ TEST(PlatformTest, ReadWholeFileLimits) {
   EXPECT_NE(error.find("larger"), std::string::npos);
   EXPECT_FALSE(readWholeFile(folder.path() + "/missing", 10, &error));
   EXPECT_FALSE(readWholeFile(folder.path(), 10, &error));
+}
+
+namespace {
+
+// Disarms an injected fault however the test ends.
+struct FaultGuard {
+  ~FaultGuard() { clearFileFault(); }
+};
+
+// Writes "new NAME" into each of `names` in `folder` as one set.
+void replaceTogether(const TestFolder& folder, const std::vector<std::string>& names) {
+  ReplacedFileSet files;
+  for (const std::string& name : names) files.add(folder.file(name)).write("new " + name);
+  files.commit();
+}
+
+}  // namespace
+
+TEST(ReplacedFileSetTest, NoFileIsReplacedBeforeAllAreComplete) {
+  TestFolder folder;
+  const std::vector<std::string> names = {"a.dat", "b.sim", "c.dat"};
+  for (const std::string& name : names) replaceFileWith(folder.file(name), "old " + name);
+  {
+    ReplacedFileSet files;
+    for (const std::string& name : names) {
+      files.add(folder.file(name)).write("new " + name);
+      for (const std::string& other : names) EXPECT_EQ(slurp(folder.file(other)), "old " + other);
+    }
+    EXPECT_EQ(folder.entries().size(), 6u);  // three targets, three temporaries
+    files.commit();
+  }
+  for (const std::string& name : names) EXPECT_EQ(slurp(folder.file(name)), "new " + name);
+  EXPECT_EQ(folder.entries(), names);
+  // An empty set commits nothing, and a set never committed replaces nothing.
+  ReplacedFileSet().commit();
+  {
+    ReplacedFileSet files;
+    files.add(folder.file("a.dat")).write("never");
+  }
+  EXPECT_EQ(slurp(folder.file("a.dat")), "new a.dat");
+  EXPECT_EQ(folder.entries(), names);
+}
+
+// Whichever file of a set fails, and however (its bytes, its close, its
+// rename, a folder where it should go), the error names it, the folder holds
+// the earlier files as they were (or none, where there were none before),
+// and no temporary is left; renames already done are undone.
+TEST(ReplacedFileSetTest, AFailingFileLeavesTheEarlierSetWhole) {
+  const std::vector<std::string> names = {"a.dat", "b.sim", "c.dat"};
+  struct Case {
+    FileOperation operation;
+    int nth;
+    int error;
+    size_t failing;  // index in `names`
+  };
+  const Case cases[] = {
+      {FileOperation::Write, 3, ENOSPC, 2},   {FileOperation::Close, 3, EIO, 2},
+      {FileOperation::Rename, 1, EIO, 0},     {FileOperation::Rename, 2, EACCES, 1},
+      {FileOperation::Rename, 3, EBUSY, 2},   {FileOperation::Create, 3, EMFILE, 2},
+  };
+  for (const bool earlier : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.operation)) + " #" + std::to_string(c.nth) +
+                   (earlier ? " over earlier files" : " into an empty folder"));
+      TestFolder folder;
+      if (earlier)
+        for (const std::string& name : names) replaceFileWith(folder.file(name), "old " + name);
+      const std::map<std::string, std::string> before = folder.contents();
+      FaultGuard guard;
+      injectFileFault(c.operation, c.nth, c.error);
+      try {
+        replaceTogether(folder, names);
+        ADD_FAILURE() << "no error";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.path, folder.file(names[c.failing]));
+        EXPECT_EQ(e.reason, strerror(c.error));
+      }
+      EXPECT_EQ(folder.contents(), before);
+    }
+    // The third target is a folder: a real failure of its rename.
+    TestFolder folder;
+    if (earlier)
+      for (const std::string& name : names) replaceFileWith(folder.file(name), "old " + name);
+    ASSERT_EQ(unlink(folder.file("c.dat").c_str()) == 0, earlier);
+    ASSERT_EQ(mkdir(folder.file("c.dat").c_str(), 0755), 0);
+    const std::map<std::string, std::string> before = folder.contents();
+    try {
+      replaceTogether(folder, names);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write '" + folder.file("c.dat") + "': " + strerror(EISDIR));
+    }
+    EXPECT_EQ(folder.contents(), before);
+  }
+}
+
+// The stop list, in a child process that the signal ends.
+TEST(StopListDeathTest, EachStopSignalRemovesTheListedFilesAndEndsWithItsStatus) {
+  const std::pair<int, int> signals[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& [stop, status] : signals) {
+    SCOPED_TRACE(stop);
+    TestFolder folder;
+    for (const char* name : {"listed", "unlisted", "listed before"}) replaceFileWith(folder.file(name), "x");
+    EXPECT_EXIT(
+        {
+          removeListedFilesWhenStopped();
+          { RemovedIfStopped ended(folder.file("listed before")); }
+          RemovedIfStopped listed(folder.file("listed"));
+          ReplacedFile temporary(folder.file("never placed"));
+          temporary.write("half");
+          raise(stop);
+        },
+        ::testing::ExitedWithCode(status), "");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"listed before", "unlisted"}));
+  }
+}
+
+// A full list keeps what it has and takes no more; a signal that the
+// process was started ignoring stays ignored.
+TEST(StopListDeathTest, AFullListAndAnIgnoredSignal) {
+  TestFolder folder;
+  for (int i = 0; i < kStopListSize + 3; ++i) replaceFileWith(folder.file(std::to_string(i)), "x");
+  EXPECT_EXIT(
+      {
+        removeListedFilesWhenStopped();
+        std::vector<std::unique_ptr<RemovedIfStopped>> listed;
+        for (int i = 0; i < kStopListSize + 3; ++i)
+          listed.push_back(std::make_unique<RemovedIfStopped>(folder.file(std::to_string(i))));
+        raise(SIGTERM);
+      },
+      ::testing::ExitedWithCode(143), "");
+  const std::vector<std::string> unlisted = folder.entries();
+  ASSERT_EQ(unlisted.size(), 3u);
+  for (const std::string& name : unlisted) EXPECT_GE(std::stoi(name), kStopListSize);
+
+  EXPECT_EXIT(
+      {
+        signal(SIGHUP, SIG_IGN);
+        removeListedFilesWhenStopped();
+        RemovedIfStopped listed(folder.file(unlisted[0]));
+        raise(SIGHUP);
+        _exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(folder.entries(), unlisted);
 }

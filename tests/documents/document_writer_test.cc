@@ -64,46 +64,63 @@ TEST(DocumentWriterTest, ReplacesALongerEarlierFileWhole) {
   std::string path = folder.file("doc.txt");
   std::ofstream(path, std::ios::binary) << std::string(5000, 'x') << "riferimento fine del file\r\n";
   const std::string_view table[] = {"a", "", "b ", kEndMarker};
-  writeDocument(path, table);
+  {
+    ReplacedFileSet files;
+    writeDocument(files, path, table);
+    EXPECT_EQ(slurp(path).size(), 5000u + 27u);  // replaced only when the set is committed
+    files.commit();
+  }
   EXPECT_EQ(slurp(path), "a\r\n\r\nb \r\n");
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"doc.txt"});  // no temporary left behind
 
   const std::string_view empty[] = {kEndMarker};
-  writeDocument(path, empty);
+  ReplacedFileSet files;
+  writeDocument(files, path, empty);
+  files.commit();
   EXPECT_EQ(slurp(path), "");
 }
 
 TEST(DocumentWriterTest, AFileThatCannotBeWrittenIsAFileError) {
   TestFolder folder;
   const std::string_view table[] = {"a", kEndMarker};
-  EXPECT_THROW(writeDocument(folder.file("missing/doc.txt"), table), FileError);
-  EXPECT_THROW(dati_linea(folder.file("missing"), "Tarsenna"), FileError);
+  ReplacedFileSet files;
+  EXPECT_THROW(writeDocument(files, folder.file("missing/doc.txt"), table), FileError);
+  EXPECT_THROW(dati_linea(files, folder.file("missing"), "Tarsenna"), FileError);
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
 struct Writer {
-  void (*write)(const std::string& folder);
+  void (*write)(ReplacedFileSet& files, const std::string& folder);
   const char* fileName;
   EmbeddedDocument document;
   const char* source;  // under documents/text/
 };
 
+using Files = ReplacedFileSet;
+
 const Writer kWriters[] = {
-    {[](const std::string& f) { dati_linea(f, "Tarsenna"); }, "Tarsenna_linea.txt", EmbeddedDocument::Line,
-     "linea.txt"},
-    {[](const std::string& f) { dati_treno(f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713-.txt",
+    {[](Files& files, const std::string& f) { dati_linea(files, f, "Tarsenna"); }, "Tarsenna_linea.txt",
+     EmbeddedDocument::Line, "linea.txt"},
+    {[](Files& files, const std::string& f) { dati_treno(files, f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713-.txt",
      EmbeddedDocument::Train, "treno.txt"},
-    {[](const std::string& f) { dati_note(f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713_note.txt",
-     EmbeddedDocument::Notes, "note.txt"},
-    {[](const std::string& f) { dati_rallentamenti(f, "Tarsenna", "IR 7713"); },
+    {[](Files& files, const std::string& f) { dati_note(files, f, "Tarsenna", "IR 7713"); },
+     "Tarsenna_IR 7713_note.txt", EmbeddedDocument::Notes, "note.txt"},
+    {[](Files& files, const std::string& f) { dati_rallentamenti(files, f, "Tarsenna", "IR 7713"); },
      "Tarsenna_IR 7713_rallentamenti.txt", EmbeddedDocument::SlowdownOrder, "rallentamenti.txt"},
-    {[](const std::string& f) { dati_scheda(f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713_scheda_treno.txt",
-     EmbeddedDocument::Timetable, "scheda_treno.txt"},
+    {[](Files& files, const std::string& f) { dati_scheda(files, f, "Tarsenna", "IR 7713"); },
+     "Tarsenna_IR 7713_scheda_treno.txt", EmbeddedDocument::Timetable, "scheda_treno.txt"},
 };
+
+// The five writers into one set, committed.
+void writeAll(const std::string& folder) {
+  ReplacedFileSet files;
+  for (const Writer& w : kWriters) w.write(files, folder);
+  files.commit();
+}
 
 TEST(DocumentWriterTest, FiveWritersFiveFilesUnderTheFileNameRule) {
   TestFolder folder;
-  for (const Writer& w : kWriters) w.write(folder.path());
+  writeAll(folder.path());
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713_note.txt",
                                                         "Tarsenna_IR 7713_rallentamenti.txt",
                                                         "Tarsenna_IR 7713_scheda_treno.txt", "Tarsenna_linea.txt"}));
@@ -131,7 +148,7 @@ TEST(DocumentWriterTest, FiveWritersFiveFilesUnderTheFileNameRule) {
 TEST(DocumentWriterTest, ARunOverEarlierLongerFilesLeavesOnlyTheNewContent) {
   TestFolder folder;
   for (const Writer& w : kWriters) std::ofstream(folder.file(w.fileName)) << std::string(300000, 'z');
-  for (const Writer& w : kWriters) w.write(folder.path());
+  writeAll(folder.path());
   for (const Writer& w : kWriters)
     EXPECT_EQ(slurp(folder.file(w.fileName)), crlfJoined(documentTable(w.document))) << w.fileName;
   EXPECT_EQ(folder.entries().size(), 5u);

@@ -1,8 +1,8 @@
 // File faults: a folder that cannot be written, a full disk, a target that is
 // a folder, a failure half-way through the files. Each ends the run with a
 // FileError naming the file and the system's reason (exit status 1 with
-// "scengen: error: cannot write 'FILE': REASON"); every file that existed
-// before is either still its old self or whole and new, no temporary and no
+// "scengen: error: cannot write 'FILE': REASON"); the files of a set are
+// replaced together, so the earlier set stays whole, no temporary and no
 // description file is left, and the inputs of a compile are never changed.
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 #include "app/command_line.h"
 #include "app/compile_command.h"
+#include "app/documents_command.h"
 #include "app/file_error.h"
 #include "app/form1.h"
 #include "app/platform.h"
@@ -101,8 +102,8 @@ class CompileFixture : public ::testing::Test {
 }  // namespace
 
 // Each fault of the platform layer, at each of the three files of a compile:
-// the error names the file that failed, the files before it are new and
-// whole, the others keep their old content, and nothing else is in the folder.
+// the error names the file that failed, all three keep their old content,
+// also those renamed before the failure, and nothing else is in the folder.
 TEST_F(CompileFixture, InjectedFaultsEndTheCompileAndKeepEveryFileWhole) {
   struct Case {
     FileOperation operation;
@@ -140,10 +141,7 @@ TEST_F(CompileFixture, InjectedFaultsEndTheCompileAndKeepEveryFileWhole) {
     }
     std::map<std::string, std::string> after = snapshot(folder);
     ASSERT_EQ(after.size(), kCompileOutputs.size());  // no temporary left
-    for (size_t i = 0; i < kCompileOutputs.size(); ++i) {
-      const std::string& name = kCompileOutputs[i];
-      EXPECT_EQ(after[name], i < c.failingFile ? expected[name] : oldContent(name)) << name;
-    }
+    for (const std::string& name : kCompileOutputs) EXPECT_EQ(after[name], oldContent(name)) << name;
     expectInputsUnchanged();
   }
 }
@@ -160,8 +158,8 @@ TEST_F(CompileFixture, InterruptedWritesAreRetried) {
   }
 }
 
-// The run of the embedded scenario, failing at each file it creates, renames
-// or deletes: the earlier files of its names stay whole, and neither a
+// The run of the embedded scenario, failing at each file it creates, writes,
+// renames or deletes: the earlier six files stay as they were, and neither a
 // temporary nor a description file is left behind.
 TEST(RunFileFaultsTest, EveryStepOfTheRunCanFailCleanly) {
   TestFolder reference;
@@ -180,9 +178,10 @@ TEST(RunFileFaultsTest, EveryStepOfTheRunCanFailCleanly) {
     int error;
     const char* failingFile;  // named by the error
   };
-  // Files are created in this order: line description, train description,
-  // notes, slow-down order, timetable sheet, line data, scenario data, track
-  // data; the compiler deletes the two descriptions in between.
+  // Files are created, written and renamed in this order: line description,
+  // train description, notes, slow-down order, timetable sheet, line data,
+  // scenario data, track data; the compiler deletes the two descriptions
+  // between the fifth and the sixth. A document takes one write.
   const Case cases[] = {
       {FileOperation::Create, 1, EACCES, "Tarsenna_linea.txt"},
       {FileOperation::Create, 2, EROFS, "Tarsenna_IR 7713-.txt"},
@@ -191,6 +190,8 @@ TEST(RunFileFaultsTest, EveryStepOfTheRunCanFailCleanly) {
       {FileOperation::Create, 6, ENOSPC, "Tarsenna_linea.dat"},
       {FileOperation::Create, 8, EDQUOT, "Tarsenna_IR 7713.dat"},
       {FileOperation::Write, 2, ENOSPC, "Tarsenna_IR 7713-.txt"},
+      {FileOperation::Write, 5, ENOSPC, "Tarsenna_IR 7713_scheda_treno.txt"},  // the third file of the set
+      {FileOperation::Rename, 5, EBUSY, "Tarsenna_IR 7713_scheda_treno.txt"},
       {FileOperation::Rename, 4, EIO, "Tarsenna_IR 7713_rallentamenti.txt"},
       {FileOperation::Rename, 7, EISDIR, "Tarsenna_IR 7713.sim"},
       {FileOperation::Remove, 1, EACCES, "Tarsenna_linea.txt"},
@@ -214,10 +215,43 @@ TEST(RunFileFaultsTest, EveryStepOfTheRunCanFailCleanly) {
     }
     std::map<std::string, std::string> after = snapshot(folder);
     EXPECT_EQ(after.size(), kRunOutputs.size());  // no temporary, no description file
-    for (const std::string& name : kRunOutputs) {
-      ASSERT_TRUE(after.count(name)) << name;
-      EXPECT_TRUE(after[name] == oldContent(name) || after[name] == expected.at(name)) << name;
+    for (const std::string& name : kRunOutputs) EXPECT_EQ(after[name], oldContent(name)) << name;
+  }
+}
+
+// The documents command, failing at each of its five files: the earlier
+// documents stay as they were and no temporary is left.
+TEST(DocumentsFileFaultsTest, AFailingDocumentLeavesTheEarlierDocumentsWhole) {
+  const std::vector<std::string> documents = {"Tarsenna_linea.txt", "Tarsenna_IR 7713-.txt",
+                                              "Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",
+                                              "Tarsenna_IR 7713_scheda_treno.txt"};
+  struct Case {
+    FileOperation operation;
+    int nth;
+    int error;
+    size_t failingFile;  // index in `documents`
+  };
+  const Case cases[] = {
+      {FileOperation::Create, 3, ENOSPC, 2}, {FileOperation::Write, 3, ENOSPC, 2}, {FileOperation::Close, 3, EIO, 2},
+      {FileOperation::Rename, 3, EIO, 2},    {FileOperation::Rename, 5, EBUSY, 4}, {FileOperation::Write, 1, EDQUOT, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(documents[c.failingFile] + ": " + strerror(c.error));
+    TestFolder folder;
+    for (const std::string& name : documents) writeFile(folder.file(name), oldContent(name));
+    FaultGuard guard;
+    injectFileFault(c.operation, c.nth, c.error);
+    std::ostringstream out, err;
+    try {
+      runDocumentsCommand(folder.path(), out, err);
+      ADD_FAILURE() << "no file error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.path, folder.file(documents[c.failingFile]));
+      EXPECT_EQ(e.reason, strerror(c.error));
     }
+    std::map<std::string, std::string> after = snapshot(folder);
+    EXPECT_EQ(after.size(), documents.size());
+    for (const std::string& name : documents) EXPECT_EQ(after[name], oldContent(name)) << name;
   }
 }
 
@@ -263,9 +297,8 @@ TEST(RunFileFaultsTest, AFullDiskEndsTheRunWithTheFileAndTheReason) {
                        "': " + strerror(ENOSPC)),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(folder.entries(),
-            (std::vector<std::string>{"Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",
-                                      "Tarsenna_IR 7713_scheda_treno.txt", "Tarsenna_linea.dat"}));
+  // The three documents fit but belong to the set that failed.
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"Tarsenna_linea.dat"});
   EXPECT_EQ(readFileForTest(folder.file("Tarsenna_linea.dat")), oldContent("Tarsenna_linea.dat"));
 }
 
@@ -292,28 +325,41 @@ TEST_F(CompileFixture, AReadOnlyFolderEndsTheCompileAndKeepsTheOldFiles) {
 // A folder where a file should go, and output folders that are missing or
 // are files: a usage error before anything is written, or a file error
 // naming the file, and no temporary either way.
+// For each command that writes a set, each file of the set in turn has a
+// folder in its place: exit status 1 naming that file, the other files of
+// the earlier set untouched, nothing else left in the folder.
 TEST_F(CompileFixture, TargetsThatAreFoldersAndMissingFolders) {
-  for (size_t blocked = 0; blocked < kCompileOutputs.size(); ++blocked) {
-    TestFolder folder;
-    for (const std::string& name : kCompileOutputs) writeFile(folder.file(name), oldContent(name));
-    const std::string target = folder.file(kCompileOutputs[blocked]);
-    ASSERT_EQ(unlink(target.c_str()), 0);
-    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
-    ProgramResult r = runProgram(SCENGEN_BINARY,
-                                 {"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt"),
-                                  "-o", folder.path()},
-                                 inputs.path());
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("scengen: error: cannot write '" + target + "': " + strerror(EISDIR)), std::string::npos)
-        << r.err;
-    std::map<std::string, std::string> after = snapshot(folder);
-    EXPECT_EQ(after.size(), kCompileOutputs.size());
-    for (size_t i = 0; i < kCompileOutputs.size(); ++i) {
-      const std::string& name = kCompileOutputs[i];
-      if (i < blocked) {
-        EXPECT_EQ(after[name], expected[name]) << name;
-      } else if (i > blocked) {
-        EXPECT_EQ(after[name], oldContent(name)) << name;
+  const std::vector<std::string> documents(kRunOutputs.begin(), kRunOutputs.begin() + 3);
+  struct Command {
+    std::vector<std::string> args;  // -o FOLDER follows
+    std::vector<std::string> set;
+  };
+  const Command commands[] = {
+      {{"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt")}, kCompileOutputs},
+      {{}, kRunOutputs},
+      {{"documents"},
+       {"Tarsenna_linea.txt", "Tarsenna_IR 7713-.txt", documents[0], documents[1], documents[2]}},
+  };
+  for (const Command& command : commands) {
+    for (const std::string& blocked : command.set) {
+      SCOPED_TRACE(blocked);
+      TestFolder folder;
+      for (const std::string& name : command.set) writeFile(folder.file(name), oldContent(name));
+      const std::string target = folder.file(blocked);
+      ASSERT_EQ(unlink(target.c_str()), 0);
+      ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+      std::vector<std::string> args = command.args;
+      args.push_back("-o");
+      args.push_back(folder.path());
+      ProgramResult r = runProgram(SCENGEN_BINARY, args, inputs.path());
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "scengen: error: cannot write '" + target + "': " + strerror(EISDIR) + "\n");
+      std::map<std::string, std::string> after = snapshot(folder);
+      EXPECT_EQ(after.size(), command.set.size());
+      for (const std::string& name : command.set) {
+        if (name != blocked) {
+          EXPECT_EQ(after[name], oldContent(name)) << name;
+        }
       }
     }
   }
@@ -329,6 +375,13 @@ TEST_F(CompileFixture, TargetsThatAreFoldersAndMissingFolders) {
     ProgramResult run = runProgram(SCENGEN_BINARY, {"-o", out}, scratch.path());
     EXPECT_EQ(run.status, 1) << out;
     EXPECT_NE(run.err.find("output folder '" + out + "'"), std::string::npos) << run.err;
+    ProgramResult plot = runProgram(
+        SCENGEN_BINARY, {"plot", inputs.file("R_linea.txt"), inputs.file("R_T-.txt"), "-o", out + "/p.svg"},
+        scratch.path());
+    EXPECT_EQ(plot.status, 1) << out;
+    EXPECT_NE(plot.err.find("the picture's folder '" + out + "' does not exist or is not a folder"),
+              std::string::npos)
+        << plot.err;
   }
   EXPECT_EQ(scratch.entries(), std::vector<std::string>{"plain"});
   expectInputsUnchanged();
