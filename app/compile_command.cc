@@ -1,7 +1,7 @@
 #include "app/compile_command.h"
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,7 +11,6 @@
 #include "app/platform.h"
 #include "app/report.h"
 #include "compiler/fault_recovery.h"
-#include "app/wait_indicator.h"
 #include "compiler/lint.h"
 #include "compiler/windows1252.h"
 
@@ -44,6 +43,28 @@ std::vector<RunFile> runFiles(const std::string& route, const std::string& train
 // system's limit on one name.
 constexpr size_t kTemporaryExtraBytes = 8;
 constexpr size_t kMaxFileNameBytes = 255;
+
+// "0x1F".
+std::string hexByte(char c) {
+  const char* digits = "0123456789ABCDEF";
+  const unsigned byte = static_cast<unsigned char>(c);
+  return std::string("0x") + digits[byte >> 4] + digits[byte & 15];
+}
+
+// Whether Windows keeps `name` for a device, in any case of its letters and
+// also with an extension: CON, PRN, AUX, NUL, CONIN$, CONOUT$, and COM and
+// LPT followed by a digit or by a superscript 1, 2 or 3 ("nul.txt", "Com1",
+// "LPT³" and "con .x" are devices; "CON_1" and "COM10" are not).
+bool isWindowsDeviceName(const std::string& name) {
+  std::string stem = lowerAscii(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"})
+    if (stem == device) return true;
+  if (stem.compare(0, 3, "com") != 0 && stem.compare(0, 3, "lpt") != 0) return false;
+  const std::string number = stem.substr(std::min<size_t>(3, stem.size()));
+  return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\u00b9" || number == "\u00b2" ||
+         number == "\u00b3";
+}
 
 int usage(std::ostream& err, const std::string& message) {
   err << "scengen: error: compile: " << message << "\n"
@@ -88,8 +109,20 @@ bool readDescriptionFiles(const std::string& linePath, const std::string& trainP
 std::string nameProblem(const std::string& name) {
   if (name.find('/') != std::string::npos) return "it contains \"/\", which cannot stand in a file name";
   if (name.find('\0') != std::string::npos) return "it contains a NUL character";
+  // A scenario made on Linux must open on Windows: what Windows refuses in
+  // a file name is refused on every system.
+  for (char c : name) {
+    if (std::string_view("\\<>:\"|?*").find(c) != std::string_view::npos)
+      return std::string("it contains \"") + c + "\", which Windows does not allow in a file name";
+    if (static_cast<unsigned char>(c) < 0x20)
+      return "it contains the control character " + hexByte(c) + ", which Windows does not allow in a file name";
+  }
   std::string bad = firstUnencodable(name);
   if (!bad.empty()) return "\"" + bad + "\" has no Windows-1252 byte";
+  if (!name.empty() && (name.back() == '.' || name.back() == ' '))
+    return std::string("it ends in ") + (name.back() == '.' ? "a dot" : "a blank") +
+           ", which Windows drops from the end of a file name";
+  if (isWindowsDeviceName(name)) return "\"" + name + "\" is a device on Windows, which no file can be named";
   // The longest file name built from it must fit the file system's limit.
   if (name.size() > 200) return "it is longer than 200 bytes";
   return "";
@@ -158,9 +191,8 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   for (const RunFile& output : outputs) {
     for (const auto& [what, input] : {std::pair<const char*, const std::string&>{"line", options.lineFile},
                                       std::pair<const char*, const std::string&>{"train", options.trainFile}}) {
-      std::error_code ignored;
       const std::string path = pathInFolder(folder, output.name);
-      if (std::filesystem::equivalent(input, path, ignored))
+      if (sameFile(input, path))
         return usage(err, std::string("the ") + what + " file '" + input + "' is the " + output.what + " '" + path +
                               "' that this compile would replace; give another output folder or name");
     }
@@ -172,8 +204,7 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   // of one set.
   FolderLock lock(folder, binaryFileNames(routeName, trainName), standardErrorIsTerminal() ? &err : nullptr);
   for (const std::string& input : {options.lineFile, options.trainFile}) {
-    std::error_code ignored;
-    if (!std::filesystem::equivalent(folderOfPath(input), folder, ignored)) continue;
+    if (!sameFile(folderOfPath(input), folder)) continue;
     if (!readDescriptionFiles(options.lineFile, options.trainFile, &lineText, &trainText, err)) return kExitUsageOrFile;
     break;
   }
@@ -234,10 +265,10 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
     // faultPosition is shown as recorded: a fault without a position of its
     // own leaves the previous one there.
     out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" with fault " << form.faultCode
-        << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to " << form.fileFolder << "/\n";
+        << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to " << pathInFolder(form.fileFolder, "") << "\n";
   } else {
     out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote "
-        << written.size() << " files to " << form.fileFolder << "/\n";
+        << written.size() << " files to " << pathInFolder(form.fileFolder, "") << "\n";
   }
   return status;
 }

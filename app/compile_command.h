@@ -15,8 +15,11 @@ std::optional<std::string> routeNameFromLineFile(const std::string& path);
 // ("R_T-.txt" -> "T"), or nullopt.
 std::optional<std::string> trainNameFromTrainFile(const std::string& path, const std::string& routeName);
 
-// Why `name` cannot be a route or train name (it builds file names and is
-// written in Windows-1252), or "" when it can.
+// Why `name` cannot be a route or train name, or "" when it can. It builds
+// file names and is written in Windows-1252, so it must be a name that
+// Windows can hold, wherever the program runs: none of \ / < > : " | ? *
+// nor a control character, no dot or blank at its end, not a device name
+// such as CON, NUL, COM1 or LPT1 (with or without an extension).
 std::string nameProblem(const std::string& name);
 
 // Why `routeName` and `trainName` together cannot name the files of a run,

@@ -4,7 +4,6 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/shell_word.h"
-#include "app/wait_indicator.h"
 #include "documents/content_writers.h"
 
 const char kEmbeddedRouteName[] = "Tarsenna";

@@ -1,5 +1,7 @@
 #include "app/file_names.h"
 
+#include "app/platform.h"
+
 std::string lineDescriptionName(const std::string& routeName) { return routeName + "_linea.txt"; }
 
 std::string trainDescriptionName(const std::string& routeName, const std::string& trainName) {
@@ -38,10 +40,13 @@ std::vector<std::string> binaryFileNames(const std::string& routeName, const std
 }
 
 std::string pathInFolder(const std::string& folder, const std::string& name) {
-  return folder + "/" + name;
+  // A root keeps its separator ("/", "C:\\"): no second one after it.
+  if (!folder.empty() && isPathSeparator(folder.back())) return folder + name;
+  return folder + pathSeparator() + name;
 }
 
 std::string folderWithoutTrailingSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const size_t root = pathRootLength(folder);
+  while (folder.size() > root && isPathSeparator(folder.back())) folder.pop_back();
   return folder;
 }

@@ -21,11 +21,14 @@ std::vector<std::string> documentNames(const std::string& routeName, const std::
 // The names of the three binary files, in the order they are written.
 std::vector<std::string> binaryFileNames(const std::string& routeName, const std::string& trainName);
 
-// folder "/" name; `folder` has no trailing separator.
+// folder, the system's separator ("/", on Windows "\\"), name; `folder` has
+// no trailing separator but that of a root ("/", "C:\\"), after which no
+// second one is put.
 std::string pathInFolder(const std::string& folder, const std::string& name);
 
-// A folder as given on the command line, without trailing separators ("/"
-// stays "/"), ready for pathInFolder.
+// A folder as given on the command line, without trailing separators but
+// that of a root ("/" stays "/", "C:\\" stays "C:\\"), ready for
+// pathInFolder.
 std::string folderWithoutTrailingSlash(std::string folder);
 
 #endif  // SCENGEN_APP_FILE_NAMES_H_

@@ -16,7 +16,6 @@
 #include "app/platform.h"
 #include "app/plot_command.h"
 #include "app/report.h"
-#include "app/wait_indicator.h"
 
 namespace {
 
@@ -34,17 +33,13 @@ int runEmbeddedScenario(const Command& command) {
   int status = Form_Load(form, std::cerr, standardErrorIsTerminal());
   if (status == kExitSuccess || status == kExitFaultRecorded) {
     std::cout << "scengen: wrote the scenario \"" << form.routeName << "\" with train \"" << form.trainName
-              << "\" to " << (form.fileFolder.empty() ? "/" : form.fileFolder) << "/\n";
+              << "\" to " << pathInFolder(form.fileFolder, "") << "\n";
   }
   return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A run stopped by a signal takes its temporary files along.
-  removeListedFilesWhenStopped();
-  std::vector<std::string> args(argv + 1, argv + argc);
+// Runs the command that `args` give; returns the exit status.
+int runCommand(const std::vector<std::string>& args) {
   UsageError error;
   std::optional<Command> command = parseCommandLine(args, &error);
   if (!command) {
@@ -77,4 +72,15 @@ int main(int argc, char** argv) {
     return kExitUsageOrFile;
   }
   return kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A run stopped by a signal takes its temporary files along.
+  removeListedFilesWhenStopped();
+  ConsoleStreams console;
+  const int status = runCommand(programArguments(argc, argv));
+  console.holdOwnWindow();
+  return status;
 }

@@ -1,8 +1,6 @@
 #include "app/new_command.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/compile_command.h"
@@ -12,7 +10,6 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/shell_word.h"
-#include "app/wait_indicator.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"
 
@@ -22,13 +19,6 @@ int usage(std::ostream& err, const std::string& message) {
   err << "scengen: error: new: " << message << "\n"
       << "Run 'scengen new --help' for usage.\n";
   return kExitUsageOrFile;
-}
-
-// Anything at all under that name, a dangling link or a folder included: a
-// file the author may want to keep.
-bool somethingAt(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::symlink_status(path, ignored).type() != std::filesystem::file_type::not_found;
 }
 
 // 'a', 'a' and 'b'.

@@ -1,9 +1,11 @@
 // The platform layer: the few file-system and process operations the run
-// needs, on POSIX.
+// needs, on POSIX and on Windows. What differs between the two is below
+// app/platform_os.h, one source for each system.
 #ifndef SCENGEN_APP_PLATFORM_H_
 #define SCENGEN_APP_PLATFORM_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <optional>
@@ -17,13 +19,29 @@
 // trailing separator. Throws FileError when it cannot be found.
 std::string executableFolder();
 
-// The folder part of a path: "." for a bare name, "/" for a name in the root.
+// The folder part of a path: "." for a bare name, the root for a name in
+// the root ("/"; on Windows also "C:\", "\\server\share\" and "C:").
 std::string folderOfPath(const std::string& path);
-// The name part of a path, after its last "/".
+// The name part of a path, after its last separator or its root.
 std::string nameOfPath(const std::string& path);
+
+// Whether `c` separates the folders of a path: "/", on Windows "\" too.
+bool isPathSeparator(char c);
+// The separator put between a folder and a name: "/", on Windows "\".
+char pathSeparator();
+// The length of the root that begins `path`, and that keeps its separator:
+// 1 for "/" (and on Windows "\"), on Windows 2 for "C:", 3 for "C:\", and
+// "\\server\share\" whole; 0 for a relative path.
+size_t pathRootLength(const std::string& path);
 
 bool isFolder(const std::string& path);
 bool fileExists(const std::string& path);
+// Whether anything at all is at `path`: a file, a folder, a link (even one
+// that leads nowhere), or something the system will not tell about.
+bool somethingAt(const std::string& path);
+// Whether the two paths reach one file or folder, by the same spelling or
+// another, or as two hard links. False when either cannot be reached.
+bool sameFile(const std::string& a, const std::string& b);
 
 // Deletes a file; a missing file is not an error. Throws FileError.
 void removeFile(const std::string& path);
@@ -49,7 +67,7 @@ class ReplacedFile : public ByteSink {
 
   void write(std::string_view bytes) override;
   bool canWriteAt() const override { return true; }
-  // Written at once, with pwrite, apart from the buffered sequence.
+  // Written at once, at its place, apart from the buffered sequence.
   void writeAt(uint64_t offset, std::string_view bytes) override;
   // Flushes, closes and renames over the target. Throws FileError.
   void commit();
@@ -65,8 +83,8 @@ class ReplacedFile : public ByteSink {
   // temporaries' pattern, so that undo() can put it back after place().
   void keepEarlier();
   // Renames the finished temporary over the target. Returns the system's
-  // errno, or 0.
-  int place();
+  // reason when it fails, or "".
+  std::string place();
   // Puts back what place() replaced, where it can; best effort.
   void undo();
   // Removes the temporary and the earlier file's second name, if they exist.
@@ -76,7 +94,7 @@ class ReplacedFile : public ByteSink {
   std::string temp_path_;
   std::string kept_path_;       // the earlier file's second name, or ""
   bool target_existed_ = false;  // as keepEarlier() found it
-  int fd_ = -1;
+  std::intptr_t file_ = -1;  // the temporary, an os::Handle, while it is open
   int stop_slot_ = -1;  // the temporary's entry on the stop list, or -1
   std::string buffer_;
   bool placed_ = false;
@@ -115,9 +133,8 @@ class ReplacedFileSet {
 // Holds an exclusive lock on a folder while it lives, so that runs into the
 // same folder follow one another instead of working on each other's files.
 // Every command that writes into a folder holds it for as long as it writes
-// there. The lock is flock() on the folder's own descriptor: no lock file is
-// left behind, and the system releases it when the process ends, however it
-// ends.
+// there. No lock file is left behind, and the system releases the lock
+// when the process ends, however it ends (see os::lockFolder).
 class FolderLock {
  public:
   // Takes the lock, waiting without a time limit while another process
@@ -132,19 +149,22 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  int fd_ = -1;
+  std::intptr_t lock_ = -1;  // an os::Handle
 };
 
 // The stop list: files to remove when SIGINT, SIGTERM or SIGHUP stops the
-// process (the temporaries of every ReplacedFile, and whatever a
-// RemovedIfStopped names). The list has room for kStopListSize files; one
-// that finds no room is left to the next run's start (FolderLock).
+// process, or on Windows Ctrl+C, Ctrl+Break or closing its console (the
+// temporaries of every ReplacedFile, and whatever a RemovedIfStopped names).
+// The list has room for kStopListSize files; one that finds no room is left
+// to the next run's start (FolderLock).
 constexpr int kStopListSize = 32;
 
 // Makes SIGINT, SIGTERM and SIGHUP remove the files on the stop list and end
 // the process with status 130, 143 and 129, as shells report a process
 // stopped by them. A signal that the process was started ignoring stays
-// ignored. Called once, at the start of the program.
+// ignored. On Windows Ctrl+C and Ctrl+Break end it with 130, closing the
+// console, logging off or shutting down with 129. Called once, at the start
+// of the program.
 void removeListedFilesWhenStopped();
 
 // Keeps `path` on the stop list while it lives.
@@ -159,10 +179,41 @@ class RemovedIfStopped {
   int slot_ = -1;
 };
 
+// Whether standard error is a terminal (on Windows, a console).
+bool standardErrorIsTerminal();
+
+// The program's arguments after its own name, in UTF-8. On Windows they
+// are read in their Unicode form, which the `argv` of main has lost to the
+// console's code page.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// Standard output and error made ready, while it lives, for the program's
+// messages, which are UTF-8: on POSIX they need nothing; on Windows the
+// text for a console goes to it in UTF-16, and the bytes for a file or a
+// pipe go out as they are, with no CR put before an LF. Lives as long as
+// main; only one at a time.
+class ConsoleStreams {
+ public:
+  ConsoleStreams();
+  ~ConsoleStreams();
+  ConsoleStreams(const ConsoleStreams&) = delete;
+  ConsoleStreams& operator=(const ConsoleStreams&) = delete;
+
+  // When the program has a console window of its own (it was started by a
+  // double-click, not from a console), asks on standard output for Enter
+  // before the window closes with the process, so that its messages can be
+  // read; otherwise, and on POSIX, does nothing.
+  void holdOwnWindow();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // The file operations of this layer that a test can make fail.
 enum class FileOperation {
   Create,  // creating the temporary of a ReplacedFile
-  Write,   // one write(2) into it
+  Write,   // one write into it
   Close,   // its close before the rename
   Rename,  // the rename over the target (one call per file of a set)
   Remove,  // removeFile

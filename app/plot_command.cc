@@ -9,7 +9,6 @@
 #include "app/platform.h"
 #include "app/plot_svg.h"
 #include "app/report.h"
-#include "app/wait_indicator.h"
 #include "compiler/fault_catalogue.h"
 #include "compiler/windows1252.h"
 #include "output/binary_readers.h"
@@ -63,11 +62,6 @@ std::string sortFiles(const std::vector<std::string>& files, PlotFiles* sorted) 
   return "";
 }
 
-std::string baseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Compiles the two descriptions in memory into `scenario`. Returns the exit
 // status, or -1 when there is a picture to draw.
 int compileForPlot(const PlotFiles& files, PlotScenario* scenario, std::ostream& err) {
@@ -96,7 +90,7 @@ int compileForPlot(const PlotFiles& files, PlotScenario* scenario, std::ostream&
                         faultDescription(form.faultCode) + "): what follows the fault may be missing.";
   }
   scenario->title = routeName + " — " + trainName;
-  scenario->source = "compiled from " + baseName(*files.line) + " and " + baseName(*files.train);
+  scenario->source = "compiled from " + nameOfPath(*files.line) + " and " + nameOfPath(*files.train);
   scenario->routeLength = form.routeLength;
   scenario->grid = std::move(form.grid);
   scenario->record = std::move(form.record);
@@ -128,9 +122,9 @@ int readForPlot(const PlotFiles& files, PlotScenario* scenario, std::ostream& er
   if (!track) return kExitUsageOrFile;
   if (!readTrackDataFile(*track, &scenario->grid, &error)) return invalid(*files.track, "track data");
   scenario->routeLength = routeLengthFromGrid(scenario->grid);
-  std::string title = baseName(*files.track);
+  std::string title = nameOfPath(*files.track);
   title = title.substr(0, title.size() - 4);
-  std::string source = "read from " + baseName(*files.track);
+  std::string source = "read from " + nameOfPath(*files.track);
   if (files.scenario) {
     std::optional<std::string> bytes = load(*files.scenario);
     if (!bytes) return kExitUsageOrFile;
@@ -140,7 +134,7 @@ int readForPlot(const PlotFiles& files, PlotScenario* scenario, std::ostream& er
     if (routeLengthOf(record) > 0) scenario->routeLength = routeLengthOf(record);
     if (!routeNameOf(record).empty()) title = routeNameOf(record) + " — " + trainNameOf(record);
     scenario->record = std::move(record);
-    source += ", " + baseName(*files.scenario);
+    source += ", " + nameOfPath(*files.scenario);
   }
   if (files.lineData) {
     std::optional<std::string> bytes = load(*files.lineData);
@@ -152,7 +146,7 @@ int readForPlot(const PlotFiles& files, PlotScenario* scenario, std::ostream& er
       if (!x || !y) break;
       scenario->plan.emplace_back(*x, *y);
     }
-    source += ", " + baseName(*files.lineData);
+    source += ", " + nameOfPath(*files.lineData);
   }
   scenario->title = title;
   scenario->source = source;

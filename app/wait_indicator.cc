@@ -1,7 +1,5 @@
 #include "app/wait_indicator.h"
 
-#include <unistd.h>
-
 #include <string>
 
 namespace {
@@ -18,5 +16,3 @@ void WaitIndicator::erase() {
   // Carriage return, blanks over the word, carriage return.
   out_ << '\r' << std::string(sizeof(kWord) - 1, ' ') << '\r' << std::flush;
 }
-
-bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

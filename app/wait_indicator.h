@@ -21,7 +21,4 @@ class WaitIndicator {
   bool shown_;
 };
 
-// Whether standard error is a terminal.
-bool standardErrorIsTerminal();
-
 #endif  // SCENGEN_APP_WAIT_INDICATOR_H_

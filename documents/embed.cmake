@@ -19,11 +19,23 @@ set(SCENGEN_EMBEDDED_DOCUMENTS
 # The conversion is the program's own (documents/document_text.cc with the
 # Windows-1252 table of compiler/windows1252.cc), so what the build accepts is
 # exactly what the writers can write.
-add_executable(scengen_embed
-  ${CMAKE_SOURCE_DIR}/documents/embed/embed_documents.cc
-  ${CMAKE_SOURCE_DIR}/documents/document_text.cc
-  ${CMAKE_SOURCE_DIR}/compiler/windows1252.cc)
-target_include_directories(scengen_embed PRIVATE ${CMAKE_SOURCE_DIR})
+# It runs at build time: a cross build takes it from a native build of the
+# same sources, SCENGEN_EMBED_TOOL (make windows builds it in build/release).
+if(CMAKE_CROSSCOMPILING)
+  if(NOT SCENGEN_EMBED_TOOL)
+    message(FATAL_ERROR "a cross build needs -DSCENGEN_EMBED_TOOL=PATH, the scengen_embed of a native build")
+  endif()
+  add_executable(scengen_embed IMPORTED)
+  set_target_properties(scengen_embed PROPERTIES IMPORTED_LOCATION ${SCENGEN_EMBED_TOOL})
+  set(SCENGEN_EMBED_TOOL_FILE ${SCENGEN_EMBED_TOOL})
+else()
+  add_executable(scengen_embed
+    ${CMAKE_SOURCE_DIR}/documents/embed/embed_documents.cc
+    ${CMAKE_SOURCE_DIR}/documents/document_text.cc
+    ${CMAKE_SOURCE_DIR}/compiler/windows1252.cc)
+  target_include_directories(scengen_embed PRIVATE ${CMAKE_SOURCE_DIR})
+  set(SCENGEN_EMBED_TOOL_FILE)
+endif()
 
 set(SCENGEN_EMBED_OUTPUT ${CMAKE_BINARY_DIR}/generated/embedded_documents.cc)
 set(SCENGEN_EMBED_ARGS)
@@ -42,7 +54,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${SCENGEN_EMBED_OUTPUT}
   COMMAND scengen_embed ${SCENGEN_EMBED_OUTPUT} ${SCENGEN_EMBED_ARGS}
-  DEPENDS scengen_embed ${SCENGEN_EMBED_INPUTS}
+  DEPENDS scengen_embed ${SCENGEN_EMBED_TOOL_FILE} ${SCENGEN_EMBED_INPUTS}
   COMMENT "Embedding the scenario documents"
   VERBATIM)
 target_sources(scengen_lib PRIVATE ${SCENGEN_EMBED_OUTPUT})
