@@ -265,7 +265,8 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
     // faultPosition is shown as recorded: a fault without a position of its
     // own leaves the previous one there.
     out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" with fault " << form.faultCode
-        << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to " << pathInFolder(form.fileFolder, "") << "\n";
+        << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to "
+        << pathInFolder(form.fileFolder, "") << "\n";
   } else {
     out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote "
         << written.size() << " files to " << pathInFolder(form.fileFolder, "") << "\n";

@@ -3,7 +3,6 @@
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"
-#include "app/shell_word.h"
 #include "documents/content_writers.h"
 
 const char kEmbeddedRouteName[] = "Tarsenna";
@@ -39,8 +38,8 @@ int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, st
       << "  " << pathInFolder(folder, slowdownOrderName(route, train)) << "   slow-down order\n"
       << "  " << pathInFolder(folder, timetableName(route, train)) << "   timetable sheet\n"
       << "Compile the two descriptions with:\n"
-      << "  scengen compile --line " << shellWord(line) << " --train " << shellWord(trainFile)
+      << "  scengen compile --line " << commandLineWord(line) << " --train " << commandLineWord(trainFile)
       // The compiled files go beside the descriptions; "." is compile's own default.
-      << (folder == "." ? "" : " -o " + shellWord(folder)) << "\n";
+      << (folder == "." ? "" : " -o " + commandLineWord(folder)) << "\n";
   return kExitSuccess;
 }

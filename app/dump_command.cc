@@ -11,7 +11,6 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
-#include "app/shell_word.h"
 #include "compiler/description_grammar.h"
 #include "output/binary_readers.h"
 #include "output/track_data_format.h"
@@ -289,7 +288,7 @@ void dumpScenarioText(const std::string& file, size_t bytes, const ScenarioRecor
                       std::ostream& out) {
   out << file << ": scenario data file, " << bytes << " bytes, " << record.entries.size() << " entries\n";
   out << (all ? "Every entry." : "Entries that hold something (--all: every entry).")
-      << " Positions in metres, times of day as h:mm:ss; every field: scengen dump --json " << shellWord(file)
+      << " Positions in metres, times of day as h:mm:ss; every field: scengen dump --json " << commandLineWord(file)
       << "\n\n";
   for (size_t i = 0; i < record.entries.size(); ++i) {
     const ScenarioEntry& e = record.entries[i];

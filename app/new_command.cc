@@ -9,7 +9,6 @@
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"
-#include "app/shell_word.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"
 
@@ -79,7 +78,7 @@ int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& er
       << "  " << linePath << "   line description\n"
       << "  " << trainPath << "   train description\n"
       << "Change them into your own route, then compile them with:\n"
-      << "  scengen compile --line " << shellWord(linePath) << " --train " << shellWord(trainPath) << " -o "
-      << shellWord(folder) << "\n";
+      << "  scengen compile --line " << commandLineWord(linePath) << " --train " << commandLineWord(trainPath) << " -o "
+      << commandLineWord(folder) << "\n";
   return kExitSuccess;
 }

@@ -179,6 +179,11 @@ class RemovedIfStopped {
   int slot_ = -1;
 };
 
+// A word of a command that the program prints for the user to paste on
+// the system's command line: shellWord on POSIX, doubleQuotedWord on
+// Windows (app/shell_word.h).
+std::string commandLineWord(const std::string& word);
+
 // Whether standard error is a terminal (on Windows, a console).
 bool standardErrorIsTerminal();
 

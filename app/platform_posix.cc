@@ -16,6 +16,7 @@
 #include "app/file_error.h"
 #include "app/platform.h"
 #include "app/platform_os.h"
+#include "app/shell_word.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ bool sameFile(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
+
+std::string commandLineWord(const std::string& word) { return shellWord(word); }
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 

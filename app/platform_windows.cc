@@ -22,6 +22,7 @@
 #include "app/file_names.h"
 #include "app/platform.h"
 #include "app/platform_os.h"
+#include "app/shell_word.h"
 
 namespace {
 
@@ -212,8 +213,8 @@ size_t pathRootLength(const std::string& path) {
     while (end < size && !separatorAt(end)) ++end;
     return separatorAt(end) ? end + 1 : end;
   }
-  const bool drive = size >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  if (drive) return separatorAt(2) ? 3 : 2;
+  const char letter = size >= 2 && path[1] == ':' ? path[0] : '\0';
+  if ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z')) return separatorAt(2) ? 3 : 2;
   return separatorAt(0) ? 1 : 0;
 }
 
@@ -224,7 +225,8 @@ bool isFolder(const std::string& path) {
 
 bool fileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(systemPath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & notAFile) == 0;
 }
 
 bool somethingAt(const std::string& path) {
@@ -240,6 +242,8 @@ bool sameFile(const std::string& a, const std::string& b) {
          first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
+
+std::string commandLineWord(const std::string& word) { return doubleQuotedWord(word); }
 
 bool standardErrorIsTerminal() { return isConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 

@@ -122,7 +122,8 @@ TEST(NewCommandTest, RefusesWhatCompileRefusesAndAMissingFolder) {
   struct Case {
     std::string route, train;
   };
-  const Case names[] = {{"a/b", "T"}, {"R", "Ω"}, {"", "T"}, {"R", "linea"}, {"R", "LINEA"}};
+  const Case names[] = {{"a/b", "T"},   {"R", "Ω"},   {"", "T"},      {"R", "linea"},
+                        {"R", "LINEA"}, {"CON", "T"}, {"R", "a?b"}, {"R.", "T"}};
   for (const Case& c : names) {
     const std::string problem = namesProblem(c.route, c.train);
     ASSERT_NE(problem, "") << c.route << " / " << c.train;

@@ -134,8 +134,35 @@ TEST(PlatformTest, ReadWholeFileLimits) {
   EXPECT_EQ(readWholeFile(path, 10, &error).value_or("?"), "0123456789");
   EXPECT_FALSE(readWholeFile(path, 9, &error));
   EXPECT_NE(error.find("larger"), std::string::npos);
-  EXPECT_FALSE(readWholeFile(folder.path() + "/missing", 10, &error));
-  EXPECT_FALSE(readWholeFile(folder.path(), 10, &error));
+  struct Case {
+    std::string path, error;
+  };
+  ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+  const Case cases[] = {
+      {folder.file("missing"), "No such file or directory"},
+      {folder.path(), "is a folder"},
+      // Opening it does not wait for a writer.
+      {folder.file("fifo"), "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(readWholeFile(c.path, 10, &error));
+    EXPECT_EQ(error, c.error) << c.path;
+  }
+}
+
+TEST(PlatformTest, FolderAndNameOfAPath) {
+  struct Case {
+    std::string path, folder, name;
+  };
+  const Case cases[] = {
+      {"a/b/c.txt", "a/b", "c.txt"}, {"c.txt", ".", "c.txt"}, {"/c.txt", "/", "c.txt"},
+      {"a//c.txt", "a/", "c.txt"},   {"a/", "a", ""},         {"/", "/", ""},
+      {"a\\c.txt", ".", "a\\c.txt"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(folderOfPath(c.path), c.folder) << c.path;
+    EXPECT_EQ(nameOfPath(c.path), c.name) << c.path;
+  }
 }
 
 namespace {
