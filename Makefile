@@ -3,7 +3,7 @@ RELEASE_DIR := build/release
 TEST_DIR    := build/sanitize
 JOBS        ?= 2
 
-.PHONY: run test build clean
+.PHONY: run test build clean windows windows-test
 
 # Also the man page, build/release/install_files/scengen.1 (man -l reads it).
 build:
@@ -72,3 +72,28 @@ bench:
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target scengen scengen_measure scengen_make_scenario scengen_microbench
 	./$(BENCH_DIR)/scengen_microbench
 	python3 bench/whole_run.py --build $(BENCH_DIR) --runs $(BENCH_RUNS)
+
+# Windows: `make windows` cross-builds build/windows/scengen.exe with
+# Debian's MinGW-w64 (one statically linked file; windows/toolchain.cmake).
+# The documents are embedded by the scengen_embed of the Linux build.
+# `make windows-test` runs it under Wine against the Linux Release build of
+# the same commit (see windows/compare_under_wine.py). Both install what
+# they lack with apt-get.
+WINDOWS_DIR      := build/windows
+WINDOWS_TEST_DIR := build/windows-test
+
+windows:
+	@command -v x86_64-w64-mingw32-g++-posix >/dev/null || (apt-get update && apt-get install -y --no-install-recommends g++-mingw-w64-x86-64-posix)
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSCENGEN_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target scengen_embed
+	cmake -S . -B $(WINDOWS_DIR) -DCMAKE_BUILD_TYPE=Release -DSCENGEN_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=windows/toolchain.cmake \
+	  -DSCENGEN_EMBED_TOOL=$(abspath $(RELEASE_DIR))/scengen_embed
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target scengen
+
+windows-test: windows
+	@(command -v wine64 >/dev/null || test -x /usr/lib/wine/wine64) && test -x /usr/bin/python3 || \
+	  (apt-get update && apt-get install -y --no-install-recommends wine64 python3)
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target scengen scengen_make_scenario
+	cmake --build $(WINDOWS_DIR) -j $(JOBS) --target scengen_hold_lock
+	/usr/bin/python3 windows/compare_under_wine.py --linux-build $(RELEASE_DIR) --windows-build $(WINDOWS_DIR) \
+	  --work $(WINDOWS_TEST_DIR)
