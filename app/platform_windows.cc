@@ -295,9 +295,9 @@ void ConsoleStreams::holdOwnWindow() {
   DWORD processes[2];
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   if (GetConsoleProcessList(processes, 2) != 1 || GetConsoleWindow() == nullptr || !isConsole(input)) return;
-  std::cout << "Press Enter to close this window." << std::flush;
   // Keys pressed while the program worked do not close it unread.
   FlushConsoleInputBuffer(input);
+  std::cout << "Press Enter to close this window." << std::flush;
   wchar_t line[256];
   DWORD read = 0;
   ReadConsoleW(input, line, 256, &read, nullptr);

@@ -15,7 +15,9 @@ Then the checks that only Windows has:
   - a stop (Ctrl+C) ends a run with status 130 and leaves no temporary, and
     the files are the earlier ones or the new ones;
   - a system error is told in words;
-  - the compile command that `new` prints works as printed in cmd.
+  - the compile command that `new` prints works as printed in cmd;
+  - on a console of its own (a double-click), the messages in UTF-8, the
+    wait indicator, and Enter asked for before the window closes.
 
 Wine runs headless, with its debug output off, in a prefix of its own under
 the work folder; the first start makes the prefix (tens of seconds).
@@ -28,6 +30,8 @@ Usage: compare_under_wine.py --linux-build DIR --windows-build DIR --work DIR
 import argparse
 import json
 import os
+import pty
+import select
 import shutil
 import signal
 import subprocess
@@ -425,6 +429,11 @@ class Comparison:
             p.send_signal(signal.SIGINT)
             status = p.wait(timeout=120)
             stopped += status == 130
+            # A file deleted while open goes when its handle is closed, which
+            # Wine's server does a moment after the process has ended.
+            settled = time.monotonic() + 5
+            while any(name.startswith(".") for name in os.listdir(output)) and time.monotonic() < settled:
+                time.sleep(0.05)
             left = files_in(output)
             if status not in (0, 130):
                 problems.append("stopped %.3f s into the writing, the exit status is %d" % (pause, status))
@@ -473,6 +482,47 @@ class Comparison:
                 problems.append("cmd ran %r with status %d: %s %s" % (printed, r.status, r.err.decode(), made))
         self.record("command printed by new, in cmd", r.status, lines[0] if lines else "", problems)
 
+    def check_own_console(self):
+        """A console of the program's own, as a double-click gives it (and
+        as Wine gives a program started from a Linux terminal): the messages
+        reach it in UTF-8, the wait indicator stands there while the run
+        works, and the window waits for Enter before it closes."""
+        folder = os.path.join(self.cases, "own_console")
+        os.makedirs(os.path.join(folder, "out"))
+        problems = []
+        shown = b""
+        for args, expected in ((["-o", "out"], ["Attendere", "scengen: wrote the scenario"]),
+                               (["new", "Ponte \u00e0 Moriano", "Treno \u00e8", "-o", "out"],
+                                ["Ponte \u00e0 Moriano_Treno \u00e8-.txt"])):
+            master, terminal = pty.openpty()
+            p = subprocess.Popen(self.wine.command(self.windows_exe, args), cwd=folder, env=self.wine.env,
+                                 stdin=terminal, stdout=terminal, stderr=terminal, close_fds=True)
+            os.close(terminal)
+            shown, answered, began = b"", 0.0, time.monotonic()
+            while p.poll() is None and time.monotonic() - began < 60:
+                if select.select([master], [], [], 0.1)[0]:
+                    try:
+                        shown += os.read(master, 65536)
+                    except OSError:
+                        break
+                # Enter, again every half second: Wine reads the terminal
+                # raw only once the program reads, and a key that comes
+                # before is not Enter.
+                if b"Press Enter to close this window." in shown and time.monotonic() - answered > 0.5:
+                    os.write(master, b"\r")
+                    answered = time.monotonic()
+            if p.poll() is None:
+                p.kill()
+                problems.append("%s: still waiting after a minute" % args)
+            os.close(master)
+            text = shown.decode("utf-8", "replace")
+            for part in expected + ["Press Enter to close this window."]:
+                if part not in text:
+                    problems.append("%s: the console does not show %r: %r" % (args, part, text[-500:]))
+            if p.wait() != 0:
+                problems.append("%s: exit status %d" % (args, p.returncode))
+        self.record("a console of its own", 0, "UTF-8, Attendere, Enter to close", problems)
+
     def main(self):
         if os.path.exists(self.cases):
             shutil.rmtree(self.cases)
@@ -488,6 +538,7 @@ class Comparison:
             self.check_stops()
             self.check_reason_in_words()
             self.check_printed_command()
+            self.check_own_console()
         finally:
             self.wine.stop()
         width = max(len(row[0]) for row in self.rows)
