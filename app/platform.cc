@@ -162,23 +162,38 @@ void removeFile(const std::string& path) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes, std::string* error) {
-  std::string content;
-  switch (os::readFile(path, maxBytes, &content, error)) {
-    case os::ReadOutcome::Read:
-      return content;
-    case os::ReadOutcome::Failed:
-      break;
-    case os::ReadOutcome::IsFolder:
-      *error = "is a folder";
-      break;
-    case os::ReadOutcome::NotRegularFile:
-      *error = "not a regular file";
-      break;
-    case os::ReadOutcome::TooLarge:
-      *error = "larger than " + std::to_string(maxBytes / (1 << 20)) + " MiB, more than any scenario needs";
-      break;
+  os::Handle file = os::kNoHandle;
+  os::FileKind kind = os::FileKind::Other;
+  uint64_t size = 0;
+  if (std::string reason = os::openForReading(path, &file, &kind, &size); !reason.empty()) {
+    *error = reason;
+    return std::nullopt;
   }
-  return std::nullopt;
+  std::string content, reason;
+  if (kind == os::FileKind::Folder) {
+    reason = "is a folder";
+  } else if (kind != os::FileKind::RegularFile) {
+    reason = "not a regular file";
+  } else if (size > maxBytes) {
+    reason = "larger than " + std::to_string(maxBytes / (1 << 20)) + " MiB, more than any scenario needs";
+  } else {
+    content.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    while (done < content.size()) {
+      size_t read = 0;
+      reason = os::readSome(file, content.data() + done, content.size() - done, &read);
+      // At 0 the file shrank while being read.
+      if (!reason.empty() || read == 0) break;
+      done += read;
+    }
+    content.resize(done);
+  }
+  os::closeFile(file);
+  if (!reason.empty()) {
+    *error = reason;
+    return std::nullopt;
+  }
+  return content;
 }
 
 ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {

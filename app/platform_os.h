@@ -55,13 +55,16 @@ std::string removeFile(const std::string& path);
 // signal handler, with no memory allocated; failures go unreported.
 void removeFileWhileStopping(const char* path);
 
-// What readFile found.
-enum class ReadOutcome { Read, Failed, IsFolder, NotRegularFile, TooLarge };
+// What a path opened for reading is.
+enum class FileKind { RegularFile, Folder, Other };
 
-// Reads a whole regular file of at most `maxBytes` into `content`; sets
-// `reason` when the outcome is Failed. Never waits for a writer (a FIFO is
-// not a regular file).
-ReadOutcome readFile(const std::string& path, size_t maxBytes, std::string* content, std::string* reason);
+// Opens `path` for reading, a folder too, without waiting for a writer (a
+// FIFO opens at once); sets `file`, its `kind` and, for a regular file, its
+// `size` in bytes.
+std::string openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size);
+
+// Reads up to `size` bytes into `into`; sets `read` (0 at the end).
+std::string readSome(Handle file, char* into, size_t size, size_t* read);
 
 // Takes the exclusive lock of `folder` that no file stands for, waiting
 // without a time limit while another process holds it; `beforeWaiting`

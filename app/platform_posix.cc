@@ -139,45 +139,31 @@ std::string removeFile(const std::string& path) {
 
 void removeFileWhileStopping(const char* path) { unlink(path); }
 
-ReadOutcome readFile(const std::string& path, size_t maxBytes, std::string* content, std::string* reason) {
+std::string openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer that may never
-  // come; it is refused below as not a regular file. Reads of a regular
-  // file do not heed the flag.
+  // come. Reads of a regular file do not heed the flag.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    *reason = systemReason(errno);
-    return ReadOutcome::Failed;
-  }
+  if (fd < 0) return systemReason(errno);
   struct stat st;
-  ReadOutcome outcome = ReadOutcome::Read;
   if (fstat(fd, &st) != 0) {
-    *reason = systemReason(errno);
-    outcome = ReadOutcome::Failed;
-  } else if (!S_ISREG(st.st_mode)) {
-    outcome = S_ISDIR(st.st_mode) ? ReadOutcome::IsFolder : ReadOutcome::NotRegularFile;
-  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    outcome = ReadOutcome::TooLarge;
-  }
-  if (outcome != ReadOutcome::Read) {
+    int error = errno;
     close(fd);
-    return outcome;
+    return systemReason(error);
   }
-  content->resize(static_cast<size_t>(st.st_size));
-  size_t done = 0;
-  while (done < content->size()) {
-    ssize_t n = read(fd, content->data() + done, content->size() - done);
+  *file = fd;
+  *kind = S_ISREG(st.st_mode) ? FileKind::RegularFile : S_ISDIR(st.st_mode) ? FileKind::Folder : FileKind::Other;
+  *size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+  return "";
+}
+
+std::string readSome(Handle file, char* into, size_t size, size_t* read) {
+  for (;;) {
+    ssize_t n = ::read(static_cast<int>(file), into, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *reason = systemReason(errno);
-      close(fd);
-      return ReadOutcome::Failed;
-    }
-    if (n == 0) break;  // the file shrank while being read
-    done += static_cast<size_t>(n);
+    if (n < 0) return systemReason(errno);
+    *read = static_cast<size_t>(n);
+    return "";
   }
-  content->resize(done);
-  close(fd);
-  return ReadOutcome::Read;
 }
 
 std::string lockFolder(const std::string& folder, const std::function<void()>& beforeWaiting, Handle* lock) {

@@ -384,49 +384,36 @@ std::string removeFile(const std::string& path) {
 // had: the path is converted as anywhere else.
 void removeFileWhileStopping(const char* path) { DeleteFileW(systemPath(path).c_str()); }
 
-ReadOutcome readFile(const std::string& path, size_t maxBytes, std::string* content, std::string* reason) {
-  const std::wstring name = systemPath(path);
-  // A folder does not open as a file: it is told apart first.
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return ReadOutcome::IsFolder;
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    *reason = lastReason();
-    return ReadOutcome::Failed;
+std::string openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size) {
+  // Backup semantics: a folder opens too, and is told apart below.
+  HANDLE opened = CreateFileW(systemPath(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return lastReason();
+  BY_HANDLE_FILE_INFORMATION info;
+  // A console, a pipe or a device such as NUL is no file on a disk.
+  if (GetFileType(opened) != FILE_TYPE_DISK) {
+    *kind = FileKind::Other;
+    *size = 0;
+  } else if (!GetFileInformationByHandle(opened, &info)) {
+    const std::string reason = lastReason();
+    CloseHandle(opened);
+    return reason;
+  } else {
+    const bool folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    *kind = folder ? FileKind::Folder : FileKind::RegularFile;
+    *size = folder ? 0 : (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   }
-  ReadOutcome outcome = ReadOutcome::Read;
-  LARGE_INTEGER size{};
-  // A console, a pipe or a device such as NUL is no file to read whole.
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    outcome = ReadOutcome::NotRegularFile;
-  } else if (!GetFileSizeEx(file, &size)) {
-    *reason = lastReason();
-    outcome = ReadOutcome::Failed;
-  } else if (static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
-    outcome = ReadOutcome::TooLarge;
-  }
-  if (outcome != ReadOutcome::Read) {
-    CloseHandle(file);
-    return outcome;
-  }
-  content->resize(static_cast<size_t>(size.QuadPart));
-  size_t done = 0;
-  while (done < content->size()) {
-    DWORD count = 0;
-    const DWORD want = static_cast<DWORD>(std::min<size_t>(content->size() - done, 1u << 30));
-    if (!ReadFile(file, content->data() + done, want, &count, nullptr)) {
-      *reason = lastReason();
-      CloseHandle(file);
-      return ReadOutcome::Failed;
-    }
-    if (count == 0) break;  // the file shrank while being read
-    done += count;
-  }
-  content->resize(done);
-  CloseHandle(file);
-  return ReadOutcome::Read;
+  *file = reinterpret_cast<Handle>(opened);
+  return "";
+}
+
+std::string readSome(Handle file, char* into, size_t size, size_t* read) {
+  DWORD count = 0;
+  if (!ReadFile(handleOf(file), into, static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), &count, nullptr))
+    return lastReason();
+  *read = count;
+  return "";
 }
 
 std::string lockFolder(const std::string& folder, const std::function<void()>& beforeWaiting, Handle* lock) {
