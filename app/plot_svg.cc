@@ -117,105 +117,6 @@ class Svg {
   }
 };
 
-// What the grid and the record hold, gathered once for every panel.
-struct Station {
-  int64_t position = 0, start = 0, end = 0;
-  std::string name;
-  int entry = 0;
-  bool hasPlatform = false;
-};
-struct Slowdown {
-  int64_t start = 0, end = 0;  // metres
-  int speed = 0;
-  std::optional<int64_t> warning;  // metre of the warning board
-};
-struct Span {
-  int64_t start = 0, end = 0;
-  int type = 0;
-};
-struct PointItem {
-  int64_t metre = 0;
-  size_t cell = 0;
-  const TrackCell* c = nullptr;
-};
-
-struct Features {
-  std::vector<Station> stations;
-  std::vector<Slowdown> slowdowns;
-  std::vector<Span> tunnels;
-  std::vector<PointItem> signals, speedBoards, indicationBoards, protectionPoints, warningRuns;
-};
-
-// An item in cell k stands at metre 50 (k - 1).
-int64_t itemMetre(size_t cell) { return (static_cast<int64_t>(cell) - 1) * 50; }
-
-bool isStationEntry(const ScenarioEntry& e) {
-  return !e.name.empty() && (e.stationType != 0 || e.position != 0 || e.startPosition != 0 || e.endPosition != 0);
-}
-
-Features gather(const PlotScenario& s) {
-  Features f;
-  const TrackGrid& grid = s.grid;
-  const size_t lastCell = grid.cells.empty() ? 0 : grid.cells.size() - 1;
-  if (s.record) {
-    for (int i = 1; i < kFirstBoardEntry + 1; ++i) {
-      const ScenarioEntry& e = s.record->entries[static_cast<size_t>(i)];
-      if (!isStationEntry(e)) continue;
-      f.stations.push_back({e.position, e.startPosition, e.endPosition, e.name, i, true});
-    }
-  } else {
-    for (size_t k = 0; k <= lastCell; ++k)
-      if (grid.cells[k].kind == static_cast<uint8_t>(CellKind::StationStop)) {
-        const int entry = grid.cells[k].value1;
-        f.stations.push_back({itemMetre(k), 0, 0, "station " + std::to_string(entry), entry, false});
-      }
-  }
-  std::optional<int64_t> pendingWarning;
-  for (size_t k = 0; k <= lastCell; ++k) {
-    const TrackCell& c = grid.cells[k];
-    const PointItem item{itemMetre(k), k, &c};
-    switch (static_cast<CellKind>(c.kind)) {
-      case CellKind::Signal: f.signals.push_back(item); break;
-      case CellKind::SpeedBoard: f.speedBoards.push_back(item); break;
-      case CellKind::IndicationBoard: f.indicationBoards.push_back(item); break;
-      case CellKind::LimitPoint:
-      case CellKind::LimitPointZero: f.protectionPoints.push_back(item); break;
-      case CellKind::WarningRun: f.warningRuns.push_back(item); break;
-      case CellKind::SlowdownWarning: pendingWarning = item.metre; break;
-      case CellKind::SlowdownStart: {
-        Slowdown slowdown{item.metre, item.metre, c.value1, std::nullopt};
-        // The warning board stands 1200 m before the start.
-        if (pendingWarning && item.metre - *pendingWarning <= 1300) slowdown.warning = pendingWarning;
-        pendingWarning.reset();
-        for (size_t j = k + 1; j <= lastCell; ++j) {
-          if (grid.cells[j].kind == static_cast<uint8_t>(CellKind::SlowdownEnd)) {
-            slowdown.end = itemMetre(j);
-            break;
-          }
-          if (grid.cells[j].kind == static_cast<uint8_t>(CellKind::SlowdownStart)) break;
-        }
-        f.slowdowns.push_back(slowdown);
-        break;
-      }
-      default: break;
-    }
-  }
-  // Tunnel spans: runs of cells with one mountain type; cell k covers
-  // metres 50k to 50(k + 1).
-  for (size_t k = 0; k <= lastCell;) {
-    const int type = grid.cells[k].mountainType;
-    if (type == 0) {
-      ++k;
-      continue;
-    }
-    size_t j = k;
-    while (j + 1 <= lastCell && grid.cells[j + 1].mountainType == type) ++j;
-    f.tunnels.push_back({static_cast<int64_t>(k) * 50, static_cast<int64_t>(j + 1) * 50, type});
-    k = j + 1;
-  }
-  return f;
-}
-
 // The distance axis: metres along the line to x.
 struct Axis {
   double length;
@@ -301,7 +202,7 @@ std::string boardText(const PlotScenario& s, const TrackCell& c) {
 // ----- the plan view -----
 
 // Draws the plan panel at `top`; returns its height.
-double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, double tickStep) {
+double drawPlan(Svg& svg, const PlotScenario& s, const RouteFeatures& f, double top, double tickStep) {
   const double x0 = 20, width = kWidth - 40;
   const size_t usable = std::min(s.plan.size(), static_cast<size_t>(s.routeLength) + 1);
   if (usable < 2) {
@@ -435,10 +336,6 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
 
 }  // namespace
 
-int32_t routeLengthFromGrid(const TrackGrid& grid) {
-  return std::max<int32_t>(grid.cellCount * 50 - 7000, 50);
-}
-
 std::string xmlEscape(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -456,7 +353,7 @@ std::string xmlEscape(const std::string& text) {
 }
 
 std::string renderPlotSvg(const PlotScenario& s) {
-  const Features f = gather(s);
+  const RouteFeatures f = gatherFeatures(s);
   const Axis axis{static_cast<double>(std::max<int32_t>(s.routeLength, 50))};
   const double tickStep = niceStep(axis.length, 12);
 

@@ -10,6 +10,7 @@
 #include "compiler/mountains.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/speed_boards.h"
+#include "compiler/track_plan.h"
 #include "compiler/windows1252.h"
 
 namespace {
@@ -20,9 +21,6 @@ constexpr int32_t kGridBeyondRoute = 7000;
 constexpr int32_t kBoundMargin = 100;
 // Text fields that end up in a name must fit the 16-bit length of the file.
 constexpr size_t kMaxNameBytes = 65535;
-
-// Turning constants of the curve classes 1 to 6, radians per metre.
-constexpr std::array<double, 6> kCurvature = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 
 // State of one line compile.
 struct LineCompile {
@@ -184,7 +182,7 @@ RecordOutcome compileCurve(LineCompile& c) {
   bool found = false;
   for (int digit = 1; digit <= 6 && !found; ++digit) {
     if (c.contains(std::string(1, static_cast<char>('0' + digit)))) {
-      curvature = kCurvature[static_cast<size_t>(digit - 1)];
+      curvature = kCurveClassTurning[static_cast<size_t>(digit - 1)];
       found = true;
     }
   }

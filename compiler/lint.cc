@@ -79,11 +79,14 @@ bool looksLikeNumber(std::string_view text) {
 
 bool isSectionHeader(std::string_view field) { return containsExact(field, "[") && containsExact(field, "]"); }
 
-std::string quoted(std::string_view field) {
-  std::string text = decodeWindows1252(field);
+std::string trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(" \t");
   size_t last = text.find_last_not_of(" \t");
-  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::string quoted(std::string_view field) {
+  std::string text = trimmed(decodeWindows1252(field));
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return "\"" + text + "\"";
 }
@@ -92,12 +95,29 @@ std::string quoted(std::string_view field) {
 // remember between records.
 class Linter {
  public:
-  Linter(std::string file, std::string_view bytes) : file_(std::move(file)), reader_(bytes) {}
+  Linter(std::string file, std::string_view bytes, DescriptionRecords* records)
+      : file_(std::move(file)), reader_(bytes), records_(records) {}
 
   LintWarnings take() { return std::move(warnings_); }
   FieldReader& reader() { return reader_; }
 
-  std::string_view next() { return reader_.readText(); }
+  // Reads the next field as a keyword field.
+  std::string_view next() {
+    keywordField_ = reader_.readText();
+    keywordLine_ = reader_.fieldLine();
+    return keywordField_;
+  }
+
+  // The values of a record, read as the compiler reads them and kept for
+  // the record's entry in `records`.
+  int32_t readLong() { return keep(reader_.readLong()); }
+  int16_t readInt() { return static_cast<int16_t>(keep(reader_.readInt())); }
+  uint8_t readByte() { return static_cast<uint8_t>(keep(reader_.readByte())); }
+  std::string_view readText() {
+    std::string_view text = reader_.readText();
+    current_.text = decodeWindows1252(text);
+    return text;
+  }
 
   void warn(int line, int column, const std::string& message) {
     LintWarning w;
@@ -122,6 +142,13 @@ class Linter {
     lastRecord_ = name;
     lastRecordValues_ = values;
     lastRecordLine_ = reader_.fieldLine();
+    if (records_) {
+      current_.kind = name;
+      current_.keyword = trimmed(decodeWindows1252(keywordField_));
+      current_.line = keywordLine_;
+      records_->push_back(std::move(current_));
+    }
+    current_ = {};
   }
 
   // The field last read is a keyword field that matched no test. Says why,
@@ -171,8 +198,17 @@ class Linter {
   }
 
  private:
+  int32_t keep(int32_t value) {
+    current_.values.push_back(value);
+    return value;
+  }
+
   std::string file_;
   FieldReader reader_;
+  DescriptionRecords* records_;  // null when the caller wants no records
+  DescriptionRecord current_;    // the record being read
+  std::string_view keywordField_;
+  int keywordLine_ = 0;
   LintWarnings warnings_;
   std::string lastRecord_;
   int lastRecordValues_ = 0;
@@ -228,29 +264,29 @@ void lintLineGeneral(Linter& l) {
 
     bool recognised = false;
     if (containsAnyCase(field, "percorso") && containsAnyCase(field, "lunghezza")) {
-      r.readLong();
+      l.readLong();
       l.recordRead("lunghezza percorso", 1);
       recognised = true;
     }
     for (const char* word : {"tre", "due", "uno"}) {
       if (containsExact(field, word) && containsExact(field, "progressiva")) {
-        r.readLong();
-        r.readLong();
-        r.readLong();
+        l.readLong();
+        l.readLong();
+        l.readLong();
         l.recordRead("progressiva", 3);
         recognised = true;
       }
     }
     for (const char* word : {"uno", "due", "tre"}) {
       if (containsExact(field, "sfondo") && containsExact(field, word)) {
-        r.readLong();
+        l.readLong();
         l.recordRead("sfondo", 1);
         recognised = true;
       }
     }
     if (containsExact(field, "segnali") && containsExact(field, "ripetizione")) {
-      r.readLong();
-      r.readLong();
+      l.readLong();
+      l.readLong();
       l.recordRead("ripetizione segnali", 2);
       recognised = true;
     }
@@ -291,20 +327,20 @@ void lintLineRecord(Linter& l, std::string_view field, LineOrder& order) {
   FieldReader& r = l.reader();
   bool recognised = false;
   if (containsAnyCase(field, "pendenza")) {
-    const int32_t p = r.readLong();
+    const int32_t p = l.readLong();
     std::optional<int32_t> previous = order.gradient;
     l.checkOrder("pendenza", p, order.gradient, order.gradientLine);
     l.checkProfileCell("pendenza", p, previous);
-    r.readLong();
+    l.readLong();
     l.recordRead("pendenza", 2);
     recognised = true;
   }
   if (containsAnyCase(field, "curva")) {
-    const int32_t s = r.readLong();
+    const int32_t s = l.readLong();
     const int startLine = r.fieldLine(), startColumn = r.fieldColumn();
     std::optional<int32_t> previous = order.curve;
     l.checkOrder("curva", s, order.curve, order.curveLine);
-    const int32_t length = r.readLong();
+    const int32_t length = l.readLong();
     if (previous && s >= *previous && s < order.curveEnd)
       l.warn(startLine, startColumn,
              "the curve starting at " + std::to_string(s) + " m begins before the previous one ends at " +
@@ -315,27 +351,27 @@ void lintLineRecord(Linter& l, std::string_view field, LineOrder& order) {
     recognised = true;
   }
   if (containsAnyCase(field, "montagna")) {
-    const int32_t start = r.readLong();
+    const int32_t start = l.readLong();
     l.checkOrder("montagna", start, order.mountain, order.mountainLine);
-    r.readLong();
-    r.readLong();
+    l.readLong();
+    l.readLong();
     l.recordRead("montagna", 3);
     recognised = true;
   }
   if (containsAnyCase(field, "indicatori_v")) {
-    const int32_t p = r.readLong();
+    const int32_t p = l.readLong();
     l.checkOrder("indicatori_vmax", p, order.speedBoard, order.speedBoardLine);
-    for (int i = 0; i < 3; ++i) r.readLong();
-    r.readInt();
-    for (int i = 0; i < 3; ++i) r.readLong();
-    r.readInt();
+    for (int i = 0; i < 3; ++i) l.readLong();
+    l.readInt();
+    for (int i = 0; i < 3; ++i) l.readLong();
+    l.readInt();
     l.recordRead("indicatori_vmax", 9);
     recognised = true;
   }
   if (containsAnyCase(field, "indicat") && containsAnyCase(field, "cartello")) {
-    const int32_t p = r.readLong();
+    const int32_t p = l.readLong();
     l.checkOrder("cartello_indicatore", p, order.board, order.boardLine);
-    std::string_view text = r.readText();
+    std::string_view text = l.readText();
     checkNonAscii(l, "board text", text);
     l.recordRead("cartello_indicatore", 2);
     recognised = true;
@@ -356,10 +392,9 @@ struct TrainOrder {
 };
 
 void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
-  FieldReader& r = l.reader();
   bool recognised = false;
   auto readValues = [&](int n) {
-    for (int i = 0; i < n; ++i) r.readLong();
+    for (int i = 0; i < n; ++i) l.readLong();
   };
   if (containsAnyCase(field, "frenata") && containsAnyCase(field, "massa")) {
     readValues(1);
@@ -374,30 +409,30 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
   // A profile record: a position, checked for order and for a second
   // record in its cell, then the value.
   auto readProfile = [&](const char* name, std::optional<int32_t>& last, int& lastLine) {
-    const int32_t p = r.readLong();
+    const int32_t p = l.readLong();
     std::optional<int32_t> previous = last;
     l.checkOrder(name, p, last, lastLine);
     l.checkProfileCell(name, p, previous);
-    r.readLong();
+    l.readLong();
     l.recordRead(name, 2);
     recognised = true;
   };
   if (containsAnyCase(field, "velocit")) readProfile("velocita", order.speed, order.speedLine);
   if (containsAnyCase(field, "aderenza")) readProfile("aderenza", order.adhesion, order.adhesionLine);
   if (containsAnyCase(field, "orologio")) {
-    r.readInt();
-    r.readInt();
-    r.readInt();
+    l.readInt();
+    l.readInt();
+    l.readInt();
     l.recordRead("orologio", 3);
     recognised = true;
   }
   if (containsAnyCase(field, "sabbia")) {
-    r.readInt();
+    l.readInt();
     l.recordRead("sabbia", 1);
     recognised = true;
   }
   if (containsAnyCase(field, "segnale")) {
-    const int32_t p = r.readLong();
+    const int32_t p = l.readLong();
     l.checkOrder("segnale", p, order.signal, order.signalLine);
     readValues(10);
     l.recordRead("segnale", 11);
@@ -414,17 +449,17 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
     recognised = true;
   }
   if (containsAnyCase(field, "stazione")) {
-    r.readLong();   // position
-    r.readByte();   // type
-    r.readLong();   // platform length
-    for (int i = 0; i < 3; ++i) r.readByte();
-    r.readInt();
-    r.readInt();
-    r.readByte();
-    for (int i = 0; i < 3; ++i) r.readInt();
-    r.readByte();
+    l.readLong();   // position
+    l.readByte();   // type
+    l.readLong();   // platform length
+    for (int i = 0; i < 3; ++i) l.readByte();
+    l.readInt();
+    l.readInt();
+    l.readByte();
+    for (int i = 0; i < 3; ++i) l.readInt();
+    l.readByte();
     readValues(3);  // hours, minutes, seconds
-    std::string_view name = r.readText();
+    std::string_view name = l.readText();
     checkNonAscii(l, "station name", name);
     l.recordRead("stazione", 17);
     recognised = true;
@@ -439,8 +474,8 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
 
 }  // namespace
 
-LintWarnings lintLineDescription(const std::string& file, std::string_view bytes) {
-  Linter l(file, bytes);
+LintWarnings lintLineDescription(const std::string& file, std::string_view bytes, DescriptionRecords* records) {
+  Linter l(file, bytes, records);
   FieldReader& r = l.reader();
   try {
     for (;;) {
@@ -471,8 +506,8 @@ LintWarnings lintLineDescription(const std::string& file, std::string_view bytes
   return l.take();
 }
 
-LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes) {
-  Linter l(file, bytes);
+LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes, DescriptionRecords* records) {
+  Linter l(file, bytes, records);
   FieldReader& r = l.reader();
   try {
     bool found = false;

@@ -16,6 +16,7 @@
 #ifndef SCENGEN_COMPILER_LINT_H_
 #define SCENGEN_COMPILER_LINT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +31,26 @@ struct LintWarning {
 
 using LintWarnings = std::vector<LintWarning>;
 
+// One record as the pass read it, for tools that tell which record put what
+// where. A keyword field that passes two keyword tests gives two records.
+struct DescriptionRecord {
+  std::string kind;             // the record's kind, as the writer spells it ("curva", "segnale")
+  std::string keyword;          // the keyword field as written, blanks trimmed, UTF-8 ("curvad3")
+  int line = 0;                 // 1-based line of the keyword field
+  std::vector<int32_t> values;  // the record's numbers, in file order
+  std::string text;             // its text value (station name, board text), UTF-8; "" when none
+};
+
+using DescriptionRecords = std::vector<DescriptionRecord>;
+
 // Warnings for a line description (`bytes` as in the file, Windows-1252).
 // A read failure ends the pass quietly: the compiler reports it as a fault.
-LintWarnings lintLineDescription(const std::string& file, std::string_view bytes);
+// When `records` is given, every record read whole is appended to it.
+LintWarnings lintLineDescription(const std::string& file, std::string_view bytes,
+                                 DescriptionRecords* records = nullptr);
 
 // Warnings for a train description.
-LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes);
+LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes,
+                                  DescriptionRecords* records = nullptr);
 
 #endif  // SCENGEN_COMPILER_LINT_H_

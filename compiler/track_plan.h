@@ -3,10 +3,16 @@
 #define SCENGEN_COMPILER_TRACK_PLAN_H_
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// Turning constants of the curve classes 1 to 6 of the line description,
+// radians per metre: a radius of 10000, 5000, 2500, 1000, 500 and about 333 m.
+// A right-hand curve turns by +k, a left-hand one by -k.
+inline constexpr std::array<double, 6> kCurveClassTurning = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 
 // The three forms an element of the plan takes in the line data file.
 enum class PlanElementType : uint16_t { Empty = 0, Integer16 = 2, Real64 = 5 };
