@@ -31,13 +31,16 @@ struct PlotOptions {
   std::string outputFile;
 };
 
+// scengen view FILE... -o OUT.html: the same files as plot.
+using ViewOptions = PlotOptions;
+
 struct Command {
-  enum class Kind { Run, Compile, Documents, Dump, Plot, Help, Version };
+  enum class Kind { Run, Compile, Documents, Dump, Plot, View, Help, Version };
   Kind kind = Kind::Run;
   std::string outputDir;     // Run: empty means the executable's folder; Documents: "." by default
   CompileOptions compile;    // Compile
   DumpOptions dump;          // Dump
-  PlotOptions plot;          // Plot
+  PlotOptions plot;          // Plot and View
   std::string helpTopic;     // Help: "" for the program, or a command name
 };
 

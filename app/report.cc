@@ -9,50 +9,6 @@ namespace {
 constexpr size_t kShownWidth = 160;
 constexpr int kTabStop = 8;
 
-// Fault numbers of the placement pass: their position is a cell times 50.
-bool isPlacementFault(const Diagnostic& d) { return d.file.empty() && d.code >= 11 && d.code <= 13; }
-
-// The rule behind a fault, where the message alone does not tell how to
-// put it right; "" when it does.
-std::string faultNote(const Diagnostic& d) {
-  switch (d.code) {
-    case 2:
-      return "the progressives are the \"progressiva chilometrica uno/due/tre\" records of the line description; "
-             "their start and offset (plus 100 m when the flag is 1) must be multiples of 50 m";
-    case 5: return "name the number of codes in the keyword, as in \"ripetizione segnali 4 codici\" (4 or 9)";
-    case 6:
-    case 7:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return "an item at metre p takes the 50 m cell p / 50 + 1 (halves to even), one item a cell; "
-             "'scengen dump' on the track data file shows what each cell holds";
-    case 10: return "stations take entries 1 upwards and board texts entries 80 downwards: 80 entries in all";
-    case 15:
-      return "the track grid ends 7000 m after the route length; a position must lie at least 100 m "
-             "(a station 800 m) before its end";
-    case 22: return "each platform must start at least 350 m after the previous station's platform ends";
-    case 25:
-      if (d.line > 0)
-        return "every value must be a whole number that fits its field; a record with too few values on its "
-               "line reads the missing ones from the next line";
-      if (d.message.find("route length") != std::string::npos)
-        return "the \"lunghezza percorso\" record of [generale] must come before every record of the line";
-      return "";
-    case 102: return "a line description starts with a \"[generale]\" line, before every record";
-    case 103:
-      return "a curve keyword is \"curva\", then s (left) or d (right), then its class 1 to 6, as in \"curvad3\"";
-  }
-  if (isPlacementFault(d) && d.hasPosition)
-    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
-           " stands at metre " + std::to_string(d.position - 50) +
-           "; protection points need free cells in front of signals and slow-downs";
-  return "";
-}
-
 // The place a fault or warning is printed at, for ordering: the files in
 // the order given, each by line; faults without a file after every file.
 struct Item {
@@ -94,6 +50,47 @@ void printLastFaultLine(std::ostream& out, const Diagnostics& diagnostics) {
 }
 
 }  // namespace
+
+bool isPlacementFault(const Diagnostic& d) { return d.file.empty() && d.code >= 11 && d.code <= 13; }
+
+std::string faultNote(const Diagnostic& d) {
+  switch (d.code) {
+    case 2:
+      return "the progressives are the \"progressiva chilometrica uno/due/tre\" records of the line description; "
+             "their start and offset (plus 100 m when the flag is 1) must be multiples of 50 m";
+    case 5: return "name the number of codes in the keyword, as in \"ripetizione segnali 4 codici\" (4 or 9)";
+    case 6:
+    case 7:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return "an item at metre p takes the 50 m cell p / 50 + 1 (halves to even), one item a cell; "
+             "'scengen dump' on the track data file shows what each cell holds";
+    case 10: return "stations take entries 1 upwards and board texts entries 80 downwards: 80 entries in all";
+    case 15:
+      return "the track grid ends 7000 m after the route length; a position must lie at least 100 m "
+             "(a station 800 m) before its end";
+    case 22: return "each platform must start at least 350 m after the previous station's platform ends";
+    case 25:
+      if (d.line > 0)
+        return "every value must be a whole number that fits its field; a record with too few values on its "
+               "line reads the missing ones from the next line";
+      if (d.message.find("route length") != std::string::npos)
+        return "the \"lunghezza percorso\" record of [generale] must come before every record of the line";
+      return "";
+    case 102: return "a line description starts with a \"[generale]\" line, before every record";
+    case 103:
+      return "a curve keyword is \"curva\", then s (left) or d (right), then its class 1 to 6, as in \"curvad3\"";
+  }
+  if (isPlacementFault(d) && d.hasPosition)
+    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
+           " stands at metre " + std::to_string(d.position - 50) +
+           "; protection points need free cells in front of signals and slow-downs";
+  return "";
+}
 
 std::string caretDisplay(const std::string& lineText, int column) {
   // One element per display column: tabs become blanks up to the next stop,

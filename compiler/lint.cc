@@ -146,6 +146,7 @@ class Linter {
       current_.kind = name;
       current_.keyword = trimmed(decodeWindows1252(keywordField_));
       current_.line = keywordLine_;
+      current_.lineText = decodeWindows1252(reader_.lineText(keywordLine_));
       records_->push_back(std::move(current_));
     }
     current_ = {};
@@ -265,7 +266,7 @@ void lintLineGeneral(Linter& l) {
     bool recognised = false;
     if (containsAnyCase(field, "percorso") && containsAnyCase(field, "lunghezza")) {
       l.readLong();
-      l.recordRead("lunghezza percorso", 1);
+      l.recordRead(record_kind::kRouteLength, 1);
       recognised = true;
     }
     for (const char* word : {"tre", "due", "uno"}) {
@@ -273,21 +274,21 @@ void lintLineGeneral(Linter& l) {
         l.readLong();
         l.readLong();
         l.readLong();
-        l.recordRead("progressiva", 3);
+        l.recordRead(record_kind::kProgressive, 3);
         recognised = true;
       }
     }
     for (const char* word : {"uno", "due", "tre"}) {
       if (containsExact(field, "sfondo") && containsExact(field, word)) {
         l.readLong();
-        l.recordRead("sfondo", 1);
+        l.recordRead(record_kind::kBackground, 1);
         recognised = true;
       }
     }
     if (containsExact(field, "segnali") && containsExact(field, "ripetizione")) {
       l.readLong();
       l.readLong();
-      l.recordRead("ripetizione segnali", 2);
+      l.recordRead(record_kind::kSignalRepetition, 2);
       recognised = true;
     }
     size_t firstNonBlank = field.find_first_not_of(' ');
@@ -329,17 +330,17 @@ void lintLineRecord(Linter& l, std::string_view field, LineOrder& order) {
   if (containsAnyCase(field, "pendenza")) {
     const int32_t p = l.readLong();
     std::optional<int32_t> previous = order.gradient;
-    l.checkOrder("pendenza", p, order.gradient, order.gradientLine);
-    l.checkProfileCell("pendenza", p, previous);
+    l.checkOrder(record_kind::kGradient, p, order.gradient, order.gradientLine);
+    l.checkProfileCell(record_kind::kGradient, p, previous);
     l.readLong();
-    l.recordRead("pendenza", 2);
+    l.recordRead(record_kind::kGradient, 2);
     recognised = true;
   }
   if (containsAnyCase(field, "curva")) {
     const int32_t s = l.readLong();
     const int startLine = r.fieldLine(), startColumn = r.fieldColumn();
     std::optional<int32_t> previous = order.curve;
-    l.checkOrder("curva", s, order.curve, order.curveLine);
+    l.checkOrder(record_kind::kCurve, s, order.curve, order.curveLine);
     const int32_t length = l.readLong();
     if (previous && s >= *previous && s < order.curveEnd)
       l.warn(startLine, startColumn,
@@ -347,33 +348,33 @@ void lintLineRecord(Linter& l, std::string_view field, LineOrder& order) {
                  std::to_string(order.curveEnd) + " m: it overlaps, and only its part from " +
                  std::to_string(order.curveEnd) + " m on is curved");
     order.curveEnd = std::max<int64_t>(order.curveEnd, int64_t{s} + length);
-    l.recordRead("curva", 2);
+    l.recordRead(record_kind::kCurve, 2);
     recognised = true;
   }
   if (containsAnyCase(field, "montagna")) {
     const int32_t start = l.readLong();
-    l.checkOrder("montagna", start, order.mountain, order.mountainLine);
+    l.checkOrder(record_kind::kMountain, start, order.mountain, order.mountainLine);
     l.readLong();
     l.readLong();
-    l.recordRead("montagna", 3);
+    l.recordRead(record_kind::kMountain, 3);
     recognised = true;
   }
   if (containsAnyCase(field, "indicatori_v")) {
     const int32_t p = l.readLong();
-    l.checkOrder("indicatori_vmax", p, order.speedBoard, order.speedBoardLine);
+    l.checkOrder(record_kind::kSpeedBoard, p, order.speedBoard, order.speedBoardLine);
     for (int i = 0; i < 3; ++i) l.readLong();
     l.readInt();
     for (int i = 0; i < 3; ++i) l.readLong();
     l.readInt();
-    l.recordRead("indicatori_vmax", 9);
+    l.recordRead(record_kind::kSpeedBoard, 9);
     recognised = true;
   }
   if (containsAnyCase(field, "indicat") && containsAnyCase(field, "cartello")) {
     const int32_t p = l.readLong();
-    l.checkOrder("cartello_indicatore", p, order.board, order.boardLine);
+    l.checkOrder(record_kind::kIndicationBoard, p, order.board, order.boardLine);
     std::string_view text = l.readText();
     checkNonAscii(l, "board text", text);
-    l.recordRead("cartello_indicatore", 2);
+    l.recordRead(record_kind::kIndicationBoard, 2);
     recognised = true;
   }
   if (recognised || isSectionHeader(field)) return;
@@ -398,12 +399,12 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
   };
   if (containsAnyCase(field, "frenata") && containsAnyCase(field, "massa")) {
     readValues(1);
-    l.recordRead("percentuale massa frenata", 1);
+    l.recordRead(record_kind::kBrakedMass, 1);
     recognised = true;
   }
   if (containsAnyCase(field, "vetture")) {
     readValues(1);
-    l.recordRead("numero vetture", 1);
+    l.recordRead(record_kind::kCars, 1);
     recognised = true;
   }
   // A profile record: a position, checked for order and for a second
@@ -417,35 +418,35 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
     l.recordRead(name, 2);
     recognised = true;
   };
-  if (containsAnyCase(field, "velocit")) readProfile("velocita", order.speed, order.speedLine);
-  if (containsAnyCase(field, "aderenza")) readProfile("aderenza", order.adhesion, order.adhesionLine);
+  if (containsAnyCase(field, "velocit")) readProfile(record_kind::kSpeedLimit, order.speed, order.speedLine);
+  if (containsAnyCase(field, "aderenza")) readProfile(record_kind::kAdhesion, order.adhesion, order.adhesionLine);
   if (containsAnyCase(field, "orologio")) {
     l.readInt();
     l.readInt();
     l.readInt();
-    l.recordRead("orologio", 3);
+    l.recordRead(record_kind::kClock, 3);
     recognised = true;
   }
   if (containsAnyCase(field, "sabbia")) {
     l.readInt();
-    l.recordRead("sabbia", 1);
+    l.recordRead(record_kind::kSand, 1);
     recognised = true;
   }
   if (containsAnyCase(field, "segnale")) {
     const int32_t p = l.readLong();
-    l.checkOrder("segnale", p, order.signal, order.signalLine);
+    l.checkOrder(record_kind::kSignal, p, order.signal, order.signalLine);
     readValues(10);
-    l.recordRead("segnale", 11);
+    l.recordRead(record_kind::kSignal, 11);
     recognised = true;
   }
   if (containsAnyCase(field, "rallentamento")) {
     readValues(6);
-    l.recordRead("rallentamento", 6);
+    l.recordRead(record_kind::kSlowdown, 6);
     recognised = true;
   }
   if (containsAnyCase(field, "abbattimento")) {
     readValues(2);
-    l.recordRead("abbattimento", 2);
+    l.recordRead(record_kind::kAbatement, 2);
     recognised = true;
   }
   if (containsAnyCase(field, "stazione")) {
@@ -461,7 +462,7 @@ void lintTrainRecord(Linter& l, std::string_view field, TrainOrder& order) {
     readValues(3);  // hours, minutes, seconds
     std::string_view name = l.readText();
     checkNonAscii(l, "station name", name);
-    l.recordRead("stazione", 17);
+    l.recordRead(record_kind::kStation, 17);
     recognised = true;
   }
   if (recognised || isSectionHeader(field)) return;

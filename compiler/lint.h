@@ -31,6 +31,29 @@ struct LintWarning {
 
 using LintWarnings = std::vector<LintWarning>;
 
+// The kinds of record, as DescriptionRecord::kind names them.
+namespace record_kind {
+inline constexpr char kRouteLength[] = "lunghezza percorso";
+inline constexpr char kProgressive[] = "progressiva";
+inline constexpr char kBackground[] = "sfondo";
+inline constexpr char kSignalRepetition[] = "ripetizione segnali";
+inline constexpr char kGradient[] = "pendenza";
+inline constexpr char kCurve[] = "curva";
+inline constexpr char kMountain[] = "montagna";
+inline constexpr char kSpeedBoard[] = "indicatori_vmax";
+inline constexpr char kIndicationBoard[] = "cartello_indicatore";
+inline constexpr char kBrakedMass[] = "percentuale massa frenata";
+inline constexpr char kCars[] = "numero vetture";
+inline constexpr char kSpeedLimit[] = "velocita";
+inline constexpr char kAdhesion[] = "aderenza";
+inline constexpr char kClock[] = "orologio";
+inline constexpr char kSand[] = "sabbia";
+inline constexpr char kSignal[] = "segnale";
+inline constexpr char kSlowdown[] = "rallentamento";
+inline constexpr char kAbatement[] = "abbattimento";
+inline constexpr char kStation[] = "stazione";
+}  // namespace record_kind
+
 // One record as the pass read it, for tools that tell which record put what
 // where. A keyword field that passes two keyword tests gives two records.
 struct DescriptionRecord {
@@ -39,6 +62,7 @@ struct DescriptionRecord {
   int line = 0;                 // 1-based line of the keyword field
   std::vector<int32_t> values;  // the record's numbers, in file order
   std::string text;             // its text value (station name, board text), UTF-8; "" when none
+  std::string lineText;         // the keyword field's line, UTF-8
 };
 
 using DescriptionRecords = std::vector<DescriptionRecord>;
