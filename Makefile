@@ -12,7 +12,15 @@ build:
 run: build
 	./$(RELEASE_DIR)/scengen
 
+# The browser test of `scengen view` drives Debian's Chromium with
+# chromedriver and python3-selenium; a machine without them gets them here.
+BROWSER_PACKAGES := chromium chromium-driver python3-selenium
+
 test:
+	@if [ ! -x /usr/bin/chromium ] || [ ! -x /usr/bin/chromedriver ] || \
+	    ! /usr/bin/python3 -c 'import selenium' 2>/dev/null; then \
+	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $(BROWSER_PACKAGES); \
+	fi
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSCENGEN_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)

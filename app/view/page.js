@@ -845,8 +845,18 @@
       const shown = [], boards = [];
       for (const sd of slowdowns) {
         const x0 = xOf(sd.start), x1 = Math.max(xOf(sd.end), x0 + 3);
-        const wx = sd.warning !== null ? xOf(sd.warning) : x0;
+        let wx = sd.warning !== null ? xOf(sd.warning) : x0;
         if (x1 < LABEL_W - 10 || Math.min(wx, x0) > LABEL_W + plotW + 10) continue;
+        if (sd.warning !== null && wx < LABEL_W && x1 >= LABEL_W) {
+          // Its warning board lies before the window: shown at the edge, with where it is.
+          wx = LABEL_W + 9;
+          ctx.fillStyle = COLOUR.slowdown;
+          ctx.font = '10px ' + FONT;
+          ctx.fillText('◀ its warning board: km ' + km(sd.warning) + ', ' + fmtInt(sd.start - sd.warning) + ' m before',
+            wx + 10, mid - 7);
+          hint(wx - 9, wx + 9, lane, sd.warning, 'warning board of the ' + sd.speed + ' km/h slow-down, ' +
+            metreText(sd.warning) + ', before the window: click to go there');
+        }
         if (sd.warning !== null) {
           ctx.strokeStyle = COLOUR.slowdown;
           ctx.lineWidth = 1;
@@ -858,8 +868,9 @@
           ctx.setLineDash([]);
           SYMBOL.warning(ctx, wx, mid);
           boards.push(sd.warning);
-          target(wx - 7, wx + 7, lane.top, lane.top + lane.height, 'warning board of the ' + sd.speed +
-            ' km/h slow-down, ' + metreText(sd.warning), itemCellAt(sd.warning));
+          if (xOf(sd.warning) >= LABEL_W)
+            target(wx - 7, wx + 7, lane.top, lane.top + lane.height, 'warning board of the ' + sd.speed +
+              ' km/h slow-down, ' + metreText(sd.warning), itemCellAt(sd.warning));
         }
         ctx.fillStyle = COLOUR.slowdown;
         ctx.fillRect(x0, mid - 5, x1 - x0, 10);
@@ -969,7 +980,11 @@
         ctx.textAlign = 'center';
         const widest = ctx.measureText(String(cellCount)).width + 8;
         const every = niceStep(Math.max(1, widest / ppc));
-        for (let k = Math.ceil(kFirst / every) * every; k <= kLast; k += every) ctx.fillText(String(k), xOf(itemMetre(k)), top + height - 5);
+        let labels = 0;
+        for (let k = Math.ceil(kFirst / every) * every; k <= kLast; k += every, labels++)
+          ctx.fillText(String(k), xOf(itemMetre(k)), top + height - 5);
+        state.drawn.cellLabels = labels;
+        state.drawn.cellBoxes = ppc >= 8;
         ctx.textAlign = 'left';
       } else {
         ctx.fillStyle = '#eeeeee';
@@ -1005,12 +1020,52 @@
     },
   };
 
+  // The nearest item of some kinds beyond each end of the window, as a small
+  // arrow with its kilometre at the lane's end; a click goes there.
+  function edgeHints(ctx, lane, kindsOfLane) {
+    if (span() > 50000) return;
+    const mid = lane.top + lane.height / 2;
+    let before = null, after = null;
+    for (const kind of kindsOfLane) {
+      const list = ITEMS[kind] || [];
+      const i = lowerBound(list, Math.ceil(view.m0 / CELL) + 1);
+      if (i > 0) before = Math.max(before === null ? -Infinity : before, itemMetre(list[i - 1]));
+      const j = lowerBound(list, Math.floor(view.m1 / CELL) + 2);
+      if (j < list.length) after = Math.min(after === null ? Infinity : after, itemMetre(list[j]));
+    }
+    ctx.font = '9px ' + FONT;
+    ctx.fillStyle = '#8a8a8a';
+    if (before !== null) {
+      const text = '◀ ' + km(before, 2);
+      ctx.fillText(text, LABEL_W + 2, mid + 3.5);
+      hint(LABEL_W, LABEL_W + ctx.measureText(text).width + 4, lane, before, 'the nearest before the window: ' +
+        metreText(before) + '; click to go there');
+    }
+    if (after !== null) {
+      const text = km(after, 2) + ' ▶';
+      const w = ctx.measureText(text).width;
+      ctx.fillText(text, LABEL_W + plotW - w - 2, mid + 3.5);
+      hint(LABEL_W + plotW - w - 4, LABEL_W + plotW, lane, after, 'the nearest after the window: ' + metreText(after) +
+        '; click to go there');
+    }
+    state.drawn.hints = state.drawn.hints || {};
+    state.drawn.hints[lane.id] = { before, after };
+  }
+  function hint(x0, x1, lane, metre, text) {
+    targets.push({ x0, x1, y0: lane.top, y1: lane.top + lane.height, text, cell: null, go: metre });
+  }
+
   function faultWhere(f) {
     const file = f.file >= 0 && f.file < files.length ? files[f.file] : '';
     if (file && f.line > 0) return file + ':' + f.line;
     if (f.cell !== null && f.cell !== undefined) return 'placement pass, cell ' + f.cell;
     return file || 'scengen';
   }
+
+  const HINTED = {
+    signals: [KIND.Signal], boards: [KIND.SpeedBoard], indication: [KIND.IndicationBoard],
+    slowdowns: [KIND.SlowdownStart], protection: [KIND.LimitPoint, KIND.LimitPointZero],
+  };
 
   function drawLanes() {
     const width = lanesBox.clientWidth;
@@ -1098,6 +1153,7 @@
       ctx.clip();
       ctx.font = '11px ' + FONT;
       DRAW[lane.id](ctx, lane);
+      if (HINTED[lane.id]) edgeHints(ctx, lane, HINTED[lane.id]);
       ctx.restore();
       valueNumbers(ctx, lane);
       if (lane.id === 'curves') {
@@ -1958,6 +2014,7 @@
     const { x, y, target } = targetAt(event);
     const lane = laneAt(y);
     if (!lane || x < LABEL_W - 4 || x > LABEL_W + plotW + 4) return;
+    if (target && target.go !== undefined) return centreOn(target.go);
     if (target && target.cell !== null && target.cell !== undefined) return selectCell(target.cell, false);
     const m = mOf(x);
     selectCell(lane.rule === 'profile' ? profileCellAt(m) : itemCellAt(m), false);
@@ -1987,5 +2044,7 @@
     state, view, setWindow, selectCell, centreOn, zoomBy, search,
     cellFields, cellMeaning, itemMetre,
     frameTimes: () => state.frames.slice(),
+    // Where a metre and a lane are on the lanes' canvas, in CSS pixels.
+    xOf, laneTop: (id) => { const lane = LANES.find((l) => l.id === id); return lane ? lane.top + lane.height / 2 : null; },
   };
 })();

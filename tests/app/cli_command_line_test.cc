@@ -47,11 +47,18 @@ TEST(CliCommandLineTest, CommandsAndTheirOptions) {
   EXPECT_EQ(c->plot.files, (std::vector<std::string>{"R_T.dat", "R_T.sim"}));
   EXPECT_EQ(c->plot.outputFile, "p.svg");
 
+  c = parse({"view", "R_linea.txt", "R_T-.txt", "--output", "v.html"}, &error);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->kind, Command::Kind::View);
+  EXPECT_EQ(c->plot.files, (std::vector<std::string>{"R_linea.txt", "R_T-.txt"}));
+  EXPECT_EQ(c->plot.outputFile, "v.html");
+
   // Help for the program and for each command, by every way of asking.
   for (const auto& [args, topic] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--help"}, ""}, {{"-h"}, ""}, {{"help"}, ""}, {{"help", "plot"}, "plot"},
            {{"dump", "-h"}, "dump"}, {{"compile", "--line", "x", "--help"}, "compile"},
-           {{"documents", "--help"}, "documents"}, {{"plot", "--help"}, "plot"}}) {
+           {{"documents", "--help"}, "documents"}, {{"plot", "--help"}, "plot"}, {{"view", "-h"}, "view"},
+           {{"help", "view"}, "view"}}) {
     c = parse(args, &error);
     ASSERT_TRUE(c) << args[0];
     EXPECT_EQ(c->kind, Command::Kind::Help) << args[0];
@@ -67,7 +74,7 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
     std::string topic;
   };
   const Case cases[] = {
-      {{"bogus"}, "unknown command 'bogus' (commands: compile, documents, dump, plot)", ""},
+      {{"bogus"}, "unknown command 'bogus' (commands: compile, documents, dump, plot, view)", ""},
       {{"-x"}, "unknown option '-x'", ""},
       {{"-o"}, "option '-o' needs a value", ""},
       {{"help", "nope"}, "help: there is no command 'nope'", ""},
@@ -78,6 +85,9 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
       {{"dump", "a.dat", "b.dat"}, "dump: one file at a time: 'a.dat' and 'b.dat'", "dump"},
       {{"plot", "-o", "p.svg"}, "plot: missing the files to plot (two description files, or the binary files)", "plot"},
       {{"plot", "R_T.dat"}, "plot: missing -o FILE.svg", "plot"},
+      {{"view", "-o", "v.html"}, "view: missing the files to view (two description files, or the binary files)", "view"},
+      {{"view", "R_T.dat"}, "view: missing -o FILE.html", "view"},
+      {{"view", "R_T.dat", "-o", "v.html", "--zoom"}, "view: unknown option '--zoom'", "view"},
   };
   for (const Case& c : cases) {
     UsageError error;
@@ -92,7 +102,7 @@ TEST(CliCommandLineTest, ProgramPrintsHelpVersionAndUsageErrors) {
   ProgramResult r = runProgram(SCENGEN_BINARY, {"--help"}, folder.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, helpText(""));
-  for (const char* command : {"compile", "documents", "dump", "plot"}) {
+  for (const char* command : {"compile", "documents", "dump", "plot", "view"}) {
     r = runProgram(SCENGEN_BINARY, {command, "--help"}, folder.path());
     EXPECT_EQ(r.status, 0) << command;
     EXPECT_EQ(r.out.rfind(std::string("usage: scengen ") + command, 0), 0u) << r.out;
@@ -111,7 +121,7 @@ TEST(CliCommandLineTest, ProgramPrintsHelpVersionAndUsageErrors) {
   r = runProgram(SCENGEN_BINARY, {"frobnicate"}, folder.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "scengen: error: unknown command 'frobnicate' (commands: compile, documents, dump, plot)\n"
+            "scengen: error: unknown command 'frobnicate' (commands: compile, documents, dump, plot, view)\n"
             "Run 'scengen --help' for usage.\n");
   EXPECT_TRUE(folder.entries().empty());
 }
