@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -51,6 +52,18 @@ std::string numbers(const std::vector<T>& values) {
     out += std::to_string(values[i]);
   }
   return out + "]";
+}
+
+// A JSON array of values already written as JSON. (Built by appending:
+// "[" + std::string trips a false -Wrestrict of GCC 12.)
+std::string jsonArray(std::initializer_list<std::string> items) {
+  std::string out(1, '[');
+  for (const std::string& item : items) {
+    if (out.size() > 1) out += ',';
+    out += item;
+  }
+  out += ']';
+  return out;
 }
 
 std::string optionalNumber(const std::optional<int64_t>& value) {
@@ -163,15 +176,15 @@ void featuresJson(const RouteFeatures& f, JsonObject& data) {
   std::string slowdowns = "[";
   for (const Slowdown& sd : f.slowdowns) {
     if (slowdowns.size() > 1) slowdowns += ',';
-    slowdowns += "[" + std::to_string(sd.start) + "," + std::to_string(sd.end) + "," + std::to_string(sd.speed) + "," +
-                 optionalNumber(sd.warning) + "]";
+    slowdowns += jsonArray(
+        {std::to_string(sd.start), std::to_string(sd.end), std::to_string(sd.speed), optionalNumber(sd.warning)});
   }
   data.raw("slowdowns", slowdowns + "]");
   std::string curves = "[";
   for (const PlanCurve& c : f.curves) {
     if (curves.size() > 1) curves += ',';
-    curves += "[" + std::to_string(c.start) + "," + std::to_string(c.length) + "," + std::to_string(c.side) + "," +
-              std::to_string(c.curveClass) + "," + realText(c.radius) + "]";
+    curves += jsonArray({std::to_string(c.start), std::to_string(c.length), std::to_string(c.side),
+                         std::to_string(c.curveClass), realText(c.radius)});
   }
   data.raw("curves", curves + "]");
 }
@@ -182,12 +195,12 @@ std::string entriesJson(const std::optional<ScenarioRecord>& record) {
   for (size_t i = 0; i < record->entries.size(); ++i) {
     const ScenarioEntry& e = record->entries[i];
     if (i) out += ',';
-    out += "[" + std::to_string(e.stationType) + "," + std::to_string(e.startPosition) + "," +
-           std::to_string(e.endPosition) + "," + std::to_string(e.position) + "," + std::to_string(e.flag1) + "," +
-           scriptJsonString(e.name) + "," + std::to_string(e.setting1) + "," + std::to_string(e.setting2) + "," +
-           std::to_string(e.setting3) + "," + std::to_string(e.setting4) + "," + std::to_string(e.setting5) + "," +
-           std::to_string(e.setting6) + "," + std::to_string(e.stopValue) + "," + std::to_string(e.flag3) + "," +
-           std::to_string(e.flag2) + "," + std::to_string(e.timeSeconds) + "]";
+    out += jsonArray({std::to_string(e.stationType), std::to_string(e.startPosition), std::to_string(e.endPosition),
+                      std::to_string(e.position), std::to_string(e.flag1), scriptJsonString(e.name),
+                      std::to_string(e.setting1), std::to_string(e.setting2), std::to_string(e.setting3),
+                      std::to_string(e.setting4), std::to_string(e.setting5), std::to_string(e.setting6),
+                      std::to_string(e.stopValue), std::to_string(e.flag3), std::to_string(e.flag2),
+                      std::to_string(e.timeSeconds)});
   }
   return out + "]";
 }
@@ -231,7 +244,10 @@ RecordsOut recordsJson(const PlotScenario& s, const DescriptionDetails& d) {
     for (size_t i = 0; i < list.size(); ++i) {
       const DescriptionRecord& r = list[i];
       auto [it, added] = kindIndex.emplace(r.kind, static_cast<int>(kindIndex.size()));
-      if (added) kinds += (kinds.size() > 1 ? "," : "") + scriptJsonString(r.kind);
+      if (added) {
+        if (kinds.size() > 1) kinds += ',';
+        kinds += scriptJsonString(r.kind);
+      }
       RecordStatus status = RecordStatus::Compiled;
       if (d.gridMissing || (file == 1 && trainUnread) || (stopLine[file] && r.line > *stopLine[file]))
         status = RecordStatus::NotRead;
@@ -243,9 +259,9 @@ RecordsOut recordsJson(const PlotScenario& s, const DescriptionDetails& d) {
         ranges.push_back(range.last);
       }
       if (records.size() > 1) records += ',';
-      records += "[" + std::to_string(file) + "," + std::to_string(r.line) + "," + std::to_string(it->second) + "," +
-                 scriptJsonString(r.keyword) + "," + std::to_string(static_cast<int>(status)) + "," +
-                 scriptJsonString(r.lineText) + "," + numbers(ranges) + "]";
+      records += jsonArray({std::to_string(file), std::to_string(r.line), std::to_string(it->second),
+                            scriptJsonString(r.keyword), std::to_string(static_cast<int>(status)),
+                            scriptJsonString(r.lineText), numbers(ranges)});
       if (std::optional<int32_t> metre = recordMetre(r)) out.metreOfLine.emplace(std::make_pair(file, r.line), *metre);
     }
   }

@@ -105,6 +105,7 @@ class Linter {
   std::string_view next() {
     keywordField_ = reader_.readText();
     keywordLine_ = reader_.fieldLine();
+    keywordLineText_ = reader_.fieldLineText();
     return keywordField_;
   }
 
@@ -146,7 +147,7 @@ class Linter {
       current_.kind = name;
       current_.keyword = trimmed(decodeWindows1252(keywordField_));
       current_.line = keywordLine_;
-      current_.lineText = decodeWindows1252(reader_.lineText(keywordLine_));
+      current_.lineText = decodeWindows1252(keywordLineText_);
       records_->push_back(std::move(current_));
     }
     current_ = {};
@@ -210,6 +211,7 @@ class Linter {
   DescriptionRecord current_;    // the record being read
   std::string_view keywordField_;
   int keywordLine_ = 0;
+  std::string_view keywordLineText_;
   LintWarnings warnings_;
   std::string lastRecord_;
   int lastRecordValues_ = 0;
