@@ -84,6 +84,9 @@
     adhesion: runsOf(C.adhesion, (v) => v),
     tunnel: runsOf(C.mountainType, (v) => v),
   };
+  // The gradient as two fills, uphill above the zero line and downhill below.
+  PROFILE.uphill = { starts: PROFILE.gradient.starts, values: PROFILE.gradient.values.map((v) => Math.max(0, v)) };
+  PROFILE.downhill = { starts: PROFILE.gradient.starts, values: PROFILE.gradient.values.map((v) => Math.min(0, v)) };
   // The cells of each kind, in order.
   const ITEMS = {};
   for (const name of Object.keys(KIND)) ITEMS[KIND[name]] = [];
@@ -721,10 +724,8 @@
     gradient(ctx, lane) {
       const top = lane.top + 4, height = lane.height - 8, extent = SCALE.gradient.high;
       valueLines(ctx, top, height, SCALE.gradient, niceStep(extent));
-      const up = { starts: PROFILE.gradient.starts, values: PROFILE.gradient.values.map((v) => Math.max(0, v)) };
-      const down = { starts: PROFILE.gradient.starts, values: PROFILE.gradient.values.map((v) => Math.min(0, v)) };
-      drawProfile(ctx, up, top, height, -extent, extent, COLOUR.uphill, 'rgba(200, 112, 42, 0.6)');
-      drawProfile(ctx, down, top, height, -extent, extent, COLOUR.downhill, 'rgba(58, 134, 200, 0.6)');
+      drawProfile(ctx, PROFILE.uphill, top, height, -extent, extent, COLOUR.uphill, 'rgba(200, 112, 42, 0.6)');
+      drawProfile(ctx, PROFILE.downhill, top, height, -extent, extent, COLOUR.downhill, 'rgba(58, 134, 200, 0.6)');
       ctx.strokeStyle = '#888';
       ctx.lineWidth = 1;
       ctx.beginPath();
