@@ -319,42 +319,37 @@ std::string faultsJson(const DescriptionDetails& d, const RecordsOut& records) {
 }  // namespace
 
 std::string scriptJsonString(std::string_view text) {
-  std::string out = "\"";
+  // Valid UTF-8 first, then the JSON escapes, then what must not stand as
+  // itself inside a script element (the JSON escapes hold none of these).
+  std::string valid;
   for (size_t i = 0; i < text.size();) {
     const size_t length = utf8SequenceLength(text, i);
     if (length == 0) {
-      out += "\\ufffd";
+      valid += "\xEF\xBF\xBD";  // U+FFFD
       ++i;
-      continue;
-    }
-    const std::string_view character = text.substr(i, length);
-    i += length;
-    if (character == "\xE2\x80\xA8") {
-      out += "\\u2028";
-    } else if (character == "\xE2\x80\xA9") {
-      out += "\\u2029";
-    } else if (length > 1) {
-      out += character;
     } else {
-      const unsigned char c = static_cast<unsigned char>(character[0]);
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-          } else {
-            out += static_cast<char>(c);
-          }
-      }
+      valid += text.substr(i, length);
+      i += length;
     }
   }
-  return out + "\"";
+  const std::string json = jsonString(valid);
+  std::string out;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const std::string_view rest = std::string_view(json).substr(i);
+    if (rest.rfind("\xE2\x80\xA8", 0) == 0 || rest.rfind("\xE2\x80\xA9", 0) == 0) {
+      out += rest[2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+      continue;
+    }
+    switch (json[i]) {
+      case '<': out += "\\u003c"; break;
+      case '>': out += "\\u003e"; break;
+      case '&': out += "\\u0026"; break;
+      case '\x7F': out += "\\u007f"; break;
+      default: out += json[i];
+    }
+  }
+  return out;
 }
 
 std::string cellFieldJson(const std::vector<int32_t>& values) {

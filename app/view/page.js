@@ -562,6 +562,21 @@
     ctx.textAlign = 'left';
   }
 
+  // A closed path through the points [x, y, x, y, ...].
+  function polygon(ctx, points) {
+    ctx.beginPath();
+    ctx.moveTo(points[0], points[1]);
+    for (let i = 2; i + 1 < points.length; i += 2) ctx.lineTo(points[i], points[i + 1]);
+    ctx.closePath();
+  }
+  function bang(ctx, x, y, size) {
+    ctx.fillStyle = '#fff';
+    ctx.font = 'bold ' + size + 'px ' + FONT;
+    ctx.textAlign = 'center';
+    ctx.fillText('!', x, y);
+    ctx.textAlign = 'left';
+  }
+
   // Symbols, shared by the lanes and the legend.
   const SYMBOL = {
     signal(ctx, x, mid) {
@@ -585,32 +600,19 @@
     },
     indication(ctx, x, mid) {
       ctx.fillStyle = COLOUR.indication;
-      ctx.beginPath();
-      ctx.moveTo(x, mid - 5.5);
-      ctx.lineTo(x + 4.5, mid);
-      ctx.lineTo(x, mid + 5.5);
-      ctx.lineTo(x - 4.5, mid);
-      ctx.closePath();
+      polygon(ctx, [x, mid - 5.5, x + 4.5, mid, x, mid + 5.5, x - 4.5, mid]);
       ctx.fill();
     },
     warning(ctx, x, mid) {
       ctx.fillStyle = '#fff';
       ctx.strokeStyle = COLOUR.slowdown;
       ctx.lineWidth = 1.6;
-      ctx.beginPath();
-      ctx.moveTo(x, mid - 7);
-      ctx.lineTo(x + 6, mid + 5);
-      ctx.lineTo(x - 6, mid + 5);
-      ctx.closePath();
+      polygon(ctx, [x, mid - 7, x + 6, mid + 5, x - 6, mid + 5]);
       ctx.fill();
       ctx.stroke();
     },
     protection(ctx, x, mid, zero) {
-      ctx.beginPath();
-      ctx.moveTo(x - 5, mid - 5);
-      ctx.lineTo(x + 5, mid - 5);
-      ctx.lineTo(x, mid + 5);
-      ctx.closePath();
+      polygon(ctx, [x - 5, mid - 5, x + 5, mid - 5, x, mid + 5]);
       if (zero) {
         ctx.fillStyle = '#fff';
         ctx.fill();
@@ -645,25 +647,13 @@
       ctx.beginPath();
       ctx.arc(x, mid, 6.5, 0, 7);
       ctx.fill();
-      ctx.fillStyle = '#fff';
-      ctx.font = 'bold 10px ' + FONT;
-      ctx.textAlign = 'center';
-      ctx.fillText('!', x, mid + 3.5);
-      ctx.textAlign = 'left';
+      bang(ctx, x, mid + 3.5, 10);
     },
     warn(ctx, x, mid) {
       ctx.fillStyle = COLOUR.warning;
-      ctx.beginPath();
-      ctx.moveTo(x, mid - 7);
-      ctx.lineTo(x + 7, mid + 5.5);
-      ctx.lineTo(x - 7, mid + 5.5);
-      ctx.closePath();
+      polygon(ctx, [x, mid - 7, x + 7, mid + 5.5, x - 7, mid + 5.5]);
       ctx.fill();
-      ctx.fillStyle = '#fff';
-      ctx.font = 'bold 9px ' + FONT;
-      ctx.textAlign = 'center';
-      ctx.fillText('!', x, mid + 4);
-      ctx.textAlign = 'left';
+      bang(ctx, x, mid + 4, 9);
     },
   };
 

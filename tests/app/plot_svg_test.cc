@@ -34,8 +34,7 @@ std::string summaryOf(const std::string& svg) {
 
 TEST(PlotSvgTest, DrawsEveryKindOfThingFromTheDescriptionsAndWritesNothingElse) {
   TestFolder folder;
-  writeFile(folder.file("S_linea.txt"), kLine);
-  writeFile(folder.file("S_T-.txt"), kTrain);
+  writeDescriptions(folder);
   ProgramResult r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(),
                                folder.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -68,8 +67,7 @@ TEST(PlotSvgTest, DrawsEveryKindOfThingFromTheDescriptionsAndWritesNothingElse) 
 
 TEST(PlotSvgTest, TheBinaryFilesGiveThePictureOfTheSameScenario) {
   TestFolder folder;
-  writeFile(folder.file("S_linea.txt"), kLine);
-  writeFile(folder.file("S_T-.txt"), kTrain);
+  writeDescriptions(folder);
   ASSERT_EQ(runProgram(SCENGEN_BINARY, {"compile", "--line", "S_linea.txt", "--train", "S_T-.txt"}, folder.path(),
                        folder.path())
                 .status,
@@ -100,8 +98,7 @@ TEST(PlotSvgTest, TheBinaryFilesGiveThePictureOfTheSameScenario) {
 
 TEST(PlotSvgTest, FaultsAreShownAndFilesAreCheckedBeforeDrawing) {
   TestFolder folder;
-  writeFile(folder.file("S_linea.txt"), kLine);
-  writeFile(folder.file("S_T-.txt"), kTrain);
+  writeDescriptions(folder);
   // A second signal in the cell of the first: fault 16, drawn all the same.
   std::string faulty = kTrain;
   faulty.insert(faulty.find("[fine]"), "segnale, 2000, 2,3,0,0,0,1,1,0,0,0\r\n");
@@ -151,8 +148,7 @@ TEST(PlotSvgTest, CurvesStationTimesAndItemsPastTheEndFitA1000PixelWindow) {
   train.insert(train.find("[fine]"), "segnale, 21000, 2,3,0,0,0,1,1,0,0,0\r\n");
   // A dwell of 45 s at the second station.
   train.replace(train.find("0, 10,20,0, Beta"), 16, "45, 10,20,0, Beta");
-  writeFile(folder.file("S_linea.txt"), kLine);
-  writeFile(folder.file("S_T-.txt"), train);
+  writeDescriptions(folder, kLine, train);
   ProgramResult r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(),
                                folder.path());
   ASSERT_EQ(r.status, 0) << r.err;

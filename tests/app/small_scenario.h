@@ -31,12 +31,18 @@ inline void writeTestFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-// Writes the two descriptions into `folder` as S_linea.txt and S_T-.txt and
-// loads them as `view` does. Returns loadScenario's status (-1: loaded).
-inline int loadDescriptions(const TestFolder& folder, const std::string& line, const std::string& train,
-                            PlotScenario* scenario, DescriptionDetails* details, std::string* err = nullptr) {
+// Writes the two descriptions into `folder` as S_linea.txt and S_T-.txt.
+inline void writeDescriptions(const TestFolder& folder, const std::string& line = kSmallLine,
+                              const std::string& train = kSmallTrain) {
   writeTestFile(folder.file("S_linea.txt"), line);
   writeTestFile(folder.file("S_T-.txt"), train);
+}
+
+// Writes the two descriptions and loads them as `view` does. Returns
+// loadScenario's status (-1: loaded).
+inline int loadDescriptions(const TestFolder& folder, const std::string& line, const std::string& train,
+                            PlotScenario* scenario, DescriptionDetails* details, std::string* err = nullptr) {
+  writeDescriptions(folder, line, train);
   ScenarioFiles files;
   files.line = folder.file("S_linea.txt");
   files.train = folder.file("S_T-.txt");

@@ -7,8 +7,7 @@
 
 TEST(ViewCommandTest, WritesOneSelfContainedPageAndNothingElse) {
   TestFolder folder;
-  writeTestFile(folder.file("S_linea.txt"), kSmallLine);
-  writeTestFile(folder.file("S_T-.txt"), kSmallTrain);
+  writeDescriptions(folder);
   ProgramResult r = runProgram(SCENGEN_BINARY, {"view", "S_linea.txt", "S_T-.txt", "-o", "s.html"}, folder.path(),
                                folder.path());
   ASSERT_EQ(r.status, 0) << r.err;

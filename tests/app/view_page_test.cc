@@ -71,11 +71,11 @@ TEST(ViewPageTest, TextIsEscapedForAJsonStringInsideAScriptElement) {
       {"Città 5 € 😀", "\"Città 5 € 😀\""},
       // Bytes that are no UTF-8: a stray byte, a cut sequence, an overlong
       // form, a surrogate, a code point past U+10FFFF.
-      {"a\xFF" "b", "\"a\\ufffdb\""},
-      {"x\xC3", "\"x\\ufffd\""},
-      {"\xC0\x80", "\"\\ufffd\\ufffd\""},
-      {"\xED\xA0\x80", "\"\\ufffd\\ufffd\\ufffd\""},
-      {"\xF4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
+      {"a\xFF" "b", "\"a\uFFFDb\""},
+      {"x\xC3", "\"x\uFFFD\""},
+      {"\xC0\x80", "\"\uFFFD\uFFFD\""},
+      {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},
+      {"\xF4\x90\x80\x80", "\"\uFFFD\uFFFD\uFFFD\uFFFD\""},
       {std::string("nul\0byte", 8), "\"nul\\u0000byte\""},
   };
   for (const Case& c : cases) {
