@@ -381,6 +381,8 @@
     ctx.clearRect(0, 0, width, height);
     ctx.font = '11px ' + FONT;
     ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    ctx.setLineDash([]);
     return ctx;
   }
 
@@ -846,7 +848,7 @@
           ctx.fillText('◀ its warning board: km ' + km(sd.warning) + ', ' + fmtInt(sd.start - sd.warning) + ' m before',
             wx + 10, mid - 7);
           hint(wx - 9, wx + 9, lane, sd.warning, 'warning board of the ' + sd.speed + ' km/h slow-down, ' +
-            metreText(sd.warning) + ', before the window: click to go there');
+            metreText(sd.warning) + ', before the window: click to go there', true);
         }
         if (sd.warning !== null) {
           ctx.strokeStyle = COLOUR.slowdown;
@@ -1025,25 +1027,34 @@
       if (j < list.length) after = Math.min(after === null ? Infinity : after, itemMetre(list[j]));
     }
     ctx.font = '9px ' + FONT;
-    ctx.fillStyle = '#8a8a8a';
+    // In the lane's top corner, on a light ground, clear of the marks' middle.
+    const label = (text, x) => {
+      const w = ctx.measureText(text).width;
+      ctx.fillStyle = 'rgba(244, 244, 242, 0.9)';
+      ctx.fillRect(x - 2, lane.top + 1, w + 4, 10);
+      ctx.fillStyle = '#8a8a8a';
+      ctx.fillText(text, x, lane.top + 9);
+      return w;
+    };
     if (before !== null) {
-      const text = '◀ ' + km(before, 2);
-      ctx.fillText(text, LABEL_W + 2, mid + 3.5);
-      hint(LABEL_W, LABEL_W + ctx.measureText(text).width + 4, lane, before, 'the nearest before the window: ' +
-        metreText(before) + '; click to go there');
+      const w = label('◀ ' + km(before, 2), LABEL_W + 2);
+      hint(LABEL_W, LABEL_W + w + 4, lane, before, 'the nearest before the window: ' + metreText(before) +
+        '; click to go there');
     }
     if (after !== null) {
       const text = km(after, 2) + ' ▶';
       const w = ctx.measureText(text).width;
-      ctx.fillText(text, LABEL_W + plotW - w - 2, mid + 3.5);
+      label(text, LABEL_W + plotW - w - 2);
       hint(LABEL_W + plotW - w - 4, LABEL_W + plotW, lane, after, 'the nearest after the window: ' + metreText(after) +
         '; click to go there');
     }
     state.drawn.hints = state.drawn.hints || {};
     state.drawn.hints[lane.id] = { before, after };
   }
-  function hint(x0, x1, lane, metre, text) {
-    targets.push({ x0, x1, y0: lane.top, y1: lane.top + lane.height, text, cell: null, go: metre });
+  // A click target that moves the window to `metre`: the lane's top corner,
+  // or all of its height.
+  function hint(x0, x1, lane, metre, text, wholeLane) {
+    targets.push({ x0, x1, y0: lane.top, y1: lane.top + (wholeLane ? lane.height : 12), text, cell: null, go: metre });
   }
 
   function faultWhere(f) {
@@ -1140,7 +1151,7 @@
     for (const lane of LANES) {
       ctx.save();
       ctx.beginPath();
-      ctx.rect(LABEL_W - 10, lane.top, plotW + 20, lane.height);
+      ctx.rect(LABEL_W - 8, lane.top, plotW + 9, lane.height);
       ctx.clip();
       ctx.font = '11px ' + FONT;
       DRAW[lane.id](ctx, lane);
@@ -1460,6 +1471,7 @@
     ctx.font = 'bold 11px ' + FONT;
     ctx.textAlign = 'center';
     ctx.fillText('N', nx + ux * 26, ny + uy * 26 + 4);
+    ctx.textAlign = 'left';
     if (inset) drawInset(ctx, inset);
   }
 
