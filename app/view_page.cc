@@ -434,8 +434,13 @@ std::string viewPageData(const PlotScenario& s, const DescriptionDetails* detail
 }
 
 std::string renderViewPage(const PlotScenario& s, const DescriptionDetails* details) {
-  return fillTemplate(kViewPageHtml, {{"@TITLE@", xmlEscape(s.title + " — scengen view")},
-                                      {"@STYLE@", kViewPageStyle},
-                                      {"@SCRIPT@", kViewPageScript},
-                                      {"@DATA@", viewPageData(s, details)}});
+  auto joined = [](const char* const* pieces) {
+    std::string text;
+    for (; *pieces; ++pieces) text += *pieces;
+    return text;
+  };
+  return fillTemplate(joined(kViewPageHtml), {{"@TITLE@", xmlEscape(s.title + " — scengen view")},
+                                              {"@STYLE@", joined(kViewPageStyle)},
+                                              {"@SCRIPT@", joined(kViewPageScript)},
+                                              {"@DATA@", viewPageData(s, details)}});
 }

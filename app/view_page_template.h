@@ -3,9 +3,10 @@
 #ifndef SCENGEN_APP_VIEW_PAGE_TEMPLATE_H_
 #define SCENGEN_APP_VIEW_PAGE_TEMPLATE_H_
 
-// The HTML with the markers @TITLE@, @STYLE@, @SCRIPT@ and @DATA@.
-extern const char* const kViewPageHtml;
-extern const char* const kViewPageStyle;
-extern const char* const kViewPageScript;
+// Each is a list of pieces that joined give the file, ended by a null
+// pointer. The HTML holds the markers @TITLE@, @STYLE@, @SCRIPT@ and @DATA@.
+extern const char* const kViewPageHtml[];
+extern const char* const kViewPageStyle[];
+extern const char* const kViewPageScript[];
 
 #endif  // SCENGEN_APP_VIEW_PAGE_TEMPLATE_H_

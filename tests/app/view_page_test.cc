@@ -6,8 +6,10 @@
 #include <limits>
 #include <random>
 
+#include "app/view_page_template.h"
 #include "tests/app/small_scenario.h"
 #include "tests/app/structured_text_check.h"
+#include "tests/run_program.h"
 
 namespace {
 
@@ -212,4 +214,19 @@ TEST(ViewPageTest, BrokenInputStillGivesValidData) {
   expectValidJson(data);
   EXPECT_NE(data.find("\"cellCount\":0,"), std::string::npos);
   EXPECT_NE(data.find("{\"code\":102,"), std::string::npos);
+}
+
+TEST(ViewPageTest, TheBuiltInPageIsItsFilesByteForByte) {
+  struct File {
+    const char* const* pieces;
+    const char* name;
+  };
+  for (const File& file : {File{kViewPageHtml, "page.html"}, File{kViewPageStyle, "page.css"},
+                           File{kViewPageScript, "page.js"}}) {
+    std::string joined;
+    size_t pieces = 0;
+    for (const char* const* p = file.pieces; *p; ++p, ++pieces) joined += *p;
+    EXPECT_EQ(joined, readFileForTest(std::string(SCENGEN_SOURCE_DIR) + "/app/view/" + file.name)) << file.name;
+    EXPECT_GE(pieces, 1u) << file.name;
+  }
 }
