@@ -147,10 +147,10 @@ TEST(LintWarningsTest, HandsBackEveryRecordWithItsLineValuesAndText) {
   DescriptionRecords line;
   // A keyword field that passes two tests is two records, each reading its
   // own values after it; a comment line is none.
-  lintLineDescription("L_linea.txt",
-                      kLineHead + "- a comment\r\n  Curvad3 ,  3000, 800\r\npendenza curva, 100, 5, 200, 50\r\n"
-                                  "cartello_indicatore, 7000, (Citt\xE0)\r\n[fine]\r\n",
-                      &line);
+  std::string text = kLineHead;
+  text += "- a comment\r\n  Curvad3 ,  3000, 800\r\npendenza curva, 100, 5, 200, 50\r\n"
+          "cartello_indicatore, 7000, (Citt\xE0)\r\n[fine]\r\n";
+  lintLineDescription("L_linea.txt", text, &line);
   ASSERT_EQ(line.size(), 5u);
   EXPECT_EQ(line[0].kind, record_kind::kRouteLength);
   EXPECT_EQ(line[0].values, std::vector<int32_t>{20000});
