@@ -1,6 +1,6 @@
 // scengen: writes and compiles the embedded scenario, and gives scenario
-// authors their tools: the documents to start from, the compiler, dump and
-// plot.
+// authors their tools: the documents to start from, the compiler, dump,
+// plot and view.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "app/platform.h"
 #include "app/plot_command.h"
 #include "app/report.h"
+#include "app/view_command.h"
 #include "app/wait_indicator.h"
 
 namespace {
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
         return runNewCommand(command->newRoute, std::cout, std::cerr);
       case Command::Kind::Plot:
         return runPlotCommand(command->plot, std::cout, std::cerr);
+      case Command::Kind::View:
+        return runViewCommand(command->plot, std::cout, std::cerr);
       case Command::Kind::Run:
         return runEmbeddedScenario(*command);
     }

@@ -12,15 +12,19 @@ constexpr double kWidth = 1600;
 constexpr double kLeft = 180;   // room for the lane and panel labels
 constexpr double kRight = 40;
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
-constexpr double kPlanMaxHeight = 460;  // the plan panel shrinks to fit a flat line
-constexpr double kPlanEmptyHeight = 90;
-constexpr double kStationLaneHeight = 150;
-constexpr double kSpeedHeight = 170;
-constexpr double kGradientHeight = 120;
-constexpr double kAdhesionHeight = 70;
-constexpr double kLaneHeight = 28;
-constexpr double kPanelGap = 22;
+// The heights add up to less than 1000 with the tallest plan panel, so that
+// the whole picture fits a browser window of 1000 pixels at 100%.
+constexpr double kPlanMaxHeight = 210;  // the plan panel shrinks to fit a flat line
+constexpr double kPlanEmptyHeight = 70;
+constexpr double kStationLaneHeight = 140;
+constexpr double kSpeedHeight = 118;
+constexpr double kGradientHeight = 84;
+constexpr double kAdhesionHeight = 46;
+constexpr double kLaneHeight = 22;
+constexpr double kPanelGap = 12;
 constexpr double kCharWidth = 6.9;  // average advance of the 11 px label font, generously
+constexpr double kLegendCharWidth = 6.3;  // the same, closer, for the legend's one row
+constexpr double kNameCharWidth = 6.3;    // the same, for cutting a station name to its room
 
 const char* const kFont = "DejaVu Sans, Verdana, Arial, sans-serif";
 
@@ -38,6 +42,13 @@ const char* const kSlowdownColour = "#d62828";
 const char* const kTunnelColour = "#555555";
 const char* const kProtectionColour = "#e07b00";
 const char* const kGridColour = "#e4e4e4";
+const char* const kRightCurveColour = "#6b5bb5";
+const char* const kLeftCurveColour = "#2e9c8f";
+const char* const kBeyondColour = "#b3261e";
+
+constexpr double kPi = 3.14159265358979323846;
+// Station labels rise at this angle (radians) from the distance axis.
+constexpr double kLabelTurn = 62 * kPi / 180;
 
 std::string fmt(double value) {
   char buffer[32];
@@ -116,105 +127,6 @@ class Svg {
     }
   }
 };
-
-// What the grid and the record hold, gathered once for every panel.
-struct Station {
-  int64_t position = 0, start = 0, end = 0;
-  std::string name;
-  int entry = 0;
-  bool hasPlatform = false;
-};
-struct Slowdown {
-  int64_t start = 0, end = 0;  // metres
-  int speed = 0;
-  std::optional<int64_t> warning;  // metre of the warning board
-};
-struct Span {
-  int64_t start = 0, end = 0;
-  int type = 0;
-};
-struct PointItem {
-  int64_t metre = 0;
-  size_t cell = 0;
-  const TrackCell* c = nullptr;
-};
-
-struct Features {
-  std::vector<Station> stations;
-  std::vector<Slowdown> slowdowns;
-  std::vector<Span> tunnels;
-  std::vector<PointItem> signals, speedBoards, indicationBoards, protectionPoints, warningRuns;
-};
-
-// An item in cell k stands at metre 50 (k - 1).
-int64_t itemMetre(size_t cell) { return (static_cast<int64_t>(cell) - 1) * 50; }
-
-bool isStationEntry(const ScenarioEntry& e) {
-  return !e.name.empty() && (e.stationType != 0 || e.position != 0 || e.startPosition != 0 || e.endPosition != 0);
-}
-
-Features gather(const PlotScenario& s) {
-  Features f;
-  const TrackGrid& grid = s.grid;
-  const size_t lastCell = grid.cells.empty() ? 0 : grid.cells.size() - 1;
-  if (s.record) {
-    for (int i = 1; i < kFirstBoardEntry + 1; ++i) {
-      const ScenarioEntry& e = s.record->entries[static_cast<size_t>(i)];
-      if (!isStationEntry(e)) continue;
-      f.stations.push_back({e.position, e.startPosition, e.endPosition, e.name, i, true});
-    }
-  } else {
-    for (size_t k = 0; k <= lastCell; ++k)
-      if (grid.cells[k].kind == static_cast<uint8_t>(CellKind::StationStop)) {
-        const int entry = grid.cells[k].value1;
-        f.stations.push_back({itemMetre(k), 0, 0, "station " + std::to_string(entry), entry, false});
-      }
-  }
-  std::optional<int64_t> pendingWarning;
-  for (size_t k = 0; k <= lastCell; ++k) {
-    const TrackCell& c = grid.cells[k];
-    const PointItem item{itemMetre(k), k, &c};
-    switch (static_cast<CellKind>(c.kind)) {
-      case CellKind::Signal: f.signals.push_back(item); break;
-      case CellKind::SpeedBoard: f.speedBoards.push_back(item); break;
-      case CellKind::IndicationBoard: f.indicationBoards.push_back(item); break;
-      case CellKind::LimitPoint:
-      case CellKind::LimitPointZero: f.protectionPoints.push_back(item); break;
-      case CellKind::WarningRun: f.warningRuns.push_back(item); break;
-      case CellKind::SlowdownWarning: pendingWarning = item.metre; break;
-      case CellKind::SlowdownStart: {
-        Slowdown slowdown{item.metre, item.metre, c.value1, std::nullopt};
-        // The warning board stands 1200 m before the start.
-        if (pendingWarning && item.metre - *pendingWarning <= 1300) slowdown.warning = pendingWarning;
-        pendingWarning.reset();
-        for (size_t j = k + 1; j <= lastCell; ++j) {
-          if (grid.cells[j].kind == static_cast<uint8_t>(CellKind::SlowdownEnd)) {
-            slowdown.end = itemMetre(j);
-            break;
-          }
-          if (grid.cells[j].kind == static_cast<uint8_t>(CellKind::SlowdownStart)) break;
-        }
-        f.slowdowns.push_back(slowdown);
-        break;
-      }
-      default: break;
-    }
-  }
-  // Tunnel spans: runs of cells with one mountain type; cell k covers
-  // metres 50k to 50(k + 1).
-  for (size_t k = 0; k <= lastCell;) {
-    const int type = grid.cells[k].mountainType;
-    if (type == 0) {
-      ++k;
-      continue;
-    }
-    size_t j = k;
-    while (j + 1 <= lastCell && grid.cells[j + 1].mountainType == type) ++j;
-    f.tunnels.push_back({static_cast<int64_t>(k) * 50, static_cast<int64_t>(j + 1) * 50, type});
-    k = j + 1;
-  }
-  return f;
-}
 
 // The distance axis: metres along the line to x.
 struct Axis {
@@ -298,10 +210,56 @@ std::string boardText(const PlotScenario& s, const TrackCell& c) {
   return "text in entry " + std::to_string(c.value1);
 }
 
+std::string callText(const Station& st) {
+  const std::string time = st.time ? " at " + timeOfDayText(*st.time) : std::string();
+  switch (*st.call) {
+    case StationCall::Start: return "the run starts here" + (st.time ? ", " + timeOfDayText(*st.time) : std::string());
+    case StationCall::End: return "the run ends here" + (st.time ? ", " + timeOfDayText(*st.time) : std::string());
+    case StationCall::Stop: return "stops " + std::to_string(st.dwell) + " s" + time;
+    case StationCall::Pass: return "passes" + time;
+  }
+  return "";
+}
+
+std::string curveText(const PlanCurve& c) {
+  return std::string(c.side > 0 ? "right" : "left") + "-hand curve" +
+         (c.curveClass ? ", class " + std::to_string(c.curveClass) : std::string()) + ", radius " +
+         fmt(c.radius) + " m, from " + std::to_string(c.start) + " m, " + std::to_string(c.length) + " m long";
+}
+
+// Characters of UTF-8 text, and its first `n` characters.
+size_t utf8Length(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+std::string utf8Prefix(const std::string& text, size_t n) {
+  size_t i = 0;
+  for (size_t seen = 0; i < text.size(); ++i) {
+    if ((text[i] & 0xC0) != 0x80 && seen++ == n) break;
+  }
+  return text.substr(0, i);
+}
+
+// The items of a lane that lie past the route's end, where the axis stops:
+// a mark beside the lane's right end with their count, and what and where
+// they are in its hover text.
+void beyondEnd(Svg& svg, double mid, const std::vector<std::string>& items, int64_t routeLength) {
+  if (items.empty()) return;
+  const double x = kLeft + kPlotWidth + 4;
+  std::string title = counted(items.size(), "item lies", "items lie") + " past the route's end at " +
+                      metresText(routeLength) + ":";
+  const size_t shown = std::min<size_t>(items.size(), 12);
+  for (size_t i = 0; i < shown; ++i) title += (i ? "; " : " ") + items[i];
+  if (shown < items.size()) title += "; and " + std::to_string(items.size() - shown) + " more";
+  svg.path("M" + fmt(x) + " " + fmt(mid - 5) + "L" + fmt(x + 7) + " " + fmt(mid) + "L" + fmt(x) + " " + fmt(mid + 5) + "Z",
+           std::string("fill=\"") + kBeyondColour + "\"", title);
+  svg.label(x + 9, mid + 4, "+" + std::to_string(items.size()),
+            std::string("font-size=\"10\" font-weight=\"bold\" fill=\"") + kBeyondColour + "\"");
+}
+
 // ----- the plan view -----
 
 // Draws the plan panel at `top`; returns its height.
-double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, double tickStep) {
+double drawPlan(Svg& svg, const PlotScenario& s, const RouteFeatures& f, double top, double tickStep) {
   const double x0 = 20, width = kWidth - 40;
   const size_t usable = std::min(s.plan.size(), static_cast<size_t>(s.routeLength) + 1);
   if (usable < 2) {
@@ -329,13 +287,13 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
-  const double pad = 50, innerTop = top + 56;
+  const double pad = 34, innerTop = top + 40;
   const double innerWidth = width - 2 * pad;
   const double spanX = std::max(maxX - minX, 1.0), spanY = std::max(maxY - minY, 1.0);
-  const double scale = std::min(innerWidth / spanX, (kPlanMaxHeight - 56 - pad) / spanY);
+  const double scale = std::min(innerWidth / spanX, (kPlanMaxHeight - 40 - pad) / spanY);
   // A flat line needs less height; room stays for the labels above and below it.
-  const double innerHeight = std::max(spanY * scale, 120.0);
-  const double height = innerHeight + 56 + pad;
+  const double innerHeight = std::max(spanY * scale, 96.0);
+  const double height = innerHeight + 40 + pad;
   svg.rect(x0, top, width, height, "fill=\"#fdfdfb\" stroke=\"#c8c8c8\"");
   svg.label(x0 + 12, top + 22, "Plan view of the track", "font-size=\"14\" font-weight=\"bold\"");
   const double offsetX = x0 + pad + (innerWidth - spanX * scale) / 2;
@@ -391,6 +349,13 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
     return std::make_pair(px(turned[i].first), py(turned[i].second));
   };
 
+  // Scale bar: a round length of about a sixth of the panel, in the bottom
+  // left corner, where no label may cover it.
+  double barMetres = niceStep(innerWidth / scale / 6, 1);
+  if (barMetres * scale > innerWidth / 4) barMetres /= 2;
+  const double barX = x0 + 16, barY = top + height - 16;
+  placed.push_back({barX - 4, barY - 8, barX + barMetres * scale + 60, barY + 8});
+
   // Stations first: their names matter most.
   for (const Station& st : f.stations) {
     auto [x, y] = pointAt(st.position);
@@ -414,10 +379,6 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
   svg.rect(ex - 5, ey - 5, 10, 10, "fill=\"none\" stroke=\"#b3261e\" stroke-width=\"2.5\"",
            "end of the line, " + metresText(s.routeLength));
 
-  // Scale bar: a round length of about a sixth of the panel.
-  double barMetres = niceStep(innerWidth / scale / 6, 1);
-  if (barMetres * scale > innerWidth / 4) barMetres /= 2;
-  const double barX = x0 + 16, barY = top + height - 16;
   svg.line(barX, barY, barX + barMetres * scale, barY, "stroke=\"#333\" stroke-width=\"3\"");
   svg.label(barX + barMetres * scale + 8, barY + 4, kmText(barMetres) + " km", "font-size=\"11\" fill=\"#333\"");
   // North, turned with the plan: (0, 1) becomes (sin t, cos t), y up.
@@ -434,10 +395,6 @@ double drawPlan(Svg& svg, const PlotScenario& s, const Features& f, double top, 
 }
 
 }  // namespace
-
-int32_t routeLengthFromGrid(const TrackGrid& grid) {
-  return std::max<int32_t>(grid.cellCount * 50 - 7000, 50);
-}
 
 std::string xmlEscape(const std::string& text) {
   std::string out;
@@ -456,7 +413,7 @@ std::string xmlEscape(const std::string& text) {
 }
 
 std::string renderPlotSvg(const PlotScenario& s) {
-  const Features f = gather(s);
+  const RouteFeatures f = gatherFeatures(s);
   const Axis axis{static_cast<double>(std::max<int32_t>(s.routeLength, 50))};
   const double tickStep = niceStep(axis.length, 12);
 
@@ -476,28 +433,38 @@ std::string renderPlotSvg(const PlotScenario& s) {
   // Vertical layout, top to bottom.
   const double planTop = s.problem.empty() ? 76 : 96;
   const double planHeight = drawPlan(svg, s, f, planTop, tickStep);
-  const double stationTop = planTop + planHeight + 24;
+  const double stationTop = planTop + planHeight + 16;
   const double speedTop = stationTop + kStationLaneHeight;
   const double gradientTop = speedTop + kSpeedHeight + kPanelGap;
   const double adhesionTop = gradientTop + kGradientHeight + kPanelGap;
   const double lanesTop = adhesionTop + kAdhesionHeight + kPanelGap;
-  const int laneCount = 6;
+  const int laneCount = 7;
   const double axisTop = lanesTop + laneCount * kLaneHeight + 4;
-  const double legendTop = axisTop + 52;
-  const double height = legendTop + 64;
+  const double legendTop = axisTop + 40;
+  const double height = legendTop + 50;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
 
   // Kilometre grid over every panel of the distance axis.
   for (double m = 0; m <= axis.length + 1e-9; m += tickStep)
     svg.line(axis.x(m), speedTop, axis.x(m), axisTop, std::string("stroke=\"") + kGridColour + "\"");
 
-  // Stations: names above the profiles, platforms as bars, and a faint guide
-  // line down through every panel.
+  // Stations: time and name above the profiles, platforms as bars, and a
+  // faint guide line down through every panel. A filled mark is a stop, a
+  // hollow one a station passed, a square the start or the end of the run.
   svg.label(kLeft - 40, stationTop + kStationLaneHeight - 8, "Stations",
             "font-size=\"13\" font-weight=\"bold\" text-anchor=\"end\"");
   {
     double lastLabelX = -1e9;
     const double base = stationTop + kStationLaneHeight - 14;
+    const double cosA = std::cos(kLabelTurn), sinA = std::sin(kLabelTurn);
+    // Room along the turned label, up to the top of the lane.
+    const double room = (kStationLaneHeight - 22) / sinA;
+    std::vector<std::string> past;
     for (const Station& st : f.stations) {
+      if (beyond(st.position)) {
+        past.push_back(st.name + " at " + std::to_string(st.position) + " m");
+        continue;
+      }
       const double x = axis.x(static_cast<double>(st.position));
       svg.line(x, base + 4, x, axisTop, "stroke=\"#9db8dc\" stroke-dasharray=\"2 4\"");
       if (st.hasPlatform)
@@ -505,15 +472,34 @@ std::string renderPlotSvg(const PlotScenario& s) {
                  axis.x(static_cast<double>(st.end)) - axis.x(static_cast<double>(st.start)), 6,
                  std::string("fill=\"") + kStationColour + "\"",
                  st.name + ": platform " + std::to_string(st.start) + " to " + std::to_string(st.end) + " m");
-      svg.circle(x, base + 7, 3, std::string("fill=\"") + kStationColour + "\"",
-                 st.name + " (entry " + std::to_string(st.entry) + "), " + metresText(st.position));
-      if (x - lastLabelX >= 12) {
-        svg.raw("<text x=\"" + fmt(x + 2) + "\" y=\"" + fmt(base - 2) + "\" font-size=\"11\" fill=\"" + kStationColour +
-                "\" transform=\"rotate(-62 " + fmt(x + 2) + " " + fmt(base - 2) + ")\">" + xmlEscape(st.name) +
-                "</text>\n");
-        lastLabelX = x;
+      const std::string title = st.name + " (entry " + std::to_string(st.entry) + "), " + metresText(st.position) +
+                                (st.call ? ": " + callText(st) : std::string());
+      const std::string filled = std::string("fill=\"") + kStationColour + "\"";
+      if (st.call == StationCall::Start || st.call == StationCall::End)
+        svg.rect(x - 3.5, base + 3.5, 7, 7, filled, title);
+      else if (st.call == StationCall::Pass)
+        svg.circle(x, base + 7, 3, std::string("fill=\"white\" stroke=\"") + kStationColour + "\" stroke-width=\"1.5\"",
+                   title);
+      else
+        svg.circle(x, base + 7, 3.5, filled, title);
+      if (x - lastLabelX < 12) continue;
+      lastLabelX = x;
+      double along = 0;  // where the name starts along the turned label
+      if (st.time) {
+        const std::string time = timeOfDayText(*st.time);
+        svg.raw("<text x=\"" + fmt(x + 2) + "\" y=\"" + fmt(base - 2) + "\" font-size=\"10\" fill=\"#666\" transform=\"rotate(" +
+                fmt(-kLabelTurn * 180 / kPi) + " " + fmt(x + 2) + " " + fmt(base - 2) + ")\">" + time + "</text>\n");
+        along = static_cast<double>(time.size()) * kNameCharWidth * 10 / 11 + 5;
       }
+      std::string name = st.name;
+      const size_t fits = static_cast<size_t>(std::max(0.0, (room - along) / kNameCharWidth));
+      if (utf8Length(name) > fits) name = utf8Prefix(name, fits > 1 ? fits - 1 : 0) + "…";
+      const double nx = x + 2 + cosA * along, ny = base - 2 - sinA * along;
+      svg.raw("<text x=\"" + fmt(nx) + "\" y=\"" + fmt(ny) + "\" font-size=\"11\" fill=\"" + kStationColour +
+              "\" transform=\"rotate(" + fmt(-kLabelTurn * 180 / kPi) + " " + fmt(nx) + " " + fmt(ny) + ")\">" +
+              xmlEscape(name) + "</text>\n");
     }
+    beyondEnd(svg, base + 7, past, s.routeLength);
   }
 
   // Speed limit, with the slow-downs over it.
@@ -586,12 +572,41 @@ std::string renderPlotSvg(const PlotScenario& s) {
                std::string("fill=\"none\" stroke=\"") + kAdhesionColour + "\" stroke-width=\"1.8\"");
   }
 
-  // Lanes of point items.
+  // Lanes of point items, after the curves. Items past the route's end are
+  // counted at the right end of their lane.
   double lane = lanesTop;
+  {
+    laneFrame(svg, lane, "Curves", f.curves.size());
+    const double mid = lane + kLaneHeight / 2;
+    std::vector<std::string> past;
+    for (const PlanCurve& c : f.curves) {
+      const std::string title = curveText(c);
+      if (beyond(c.start)) {
+        past.push_back(title);
+        continue;
+      }
+      // Right-hand curves above the line, left-hand ones below; the sharper
+      // the curve, the taller its bar.
+      const double x0 = axis.x(static_cast<double>(c.start));
+      const double x1 = std::max(axis.x(static_cast<double>(c.start + c.length)), x0 + 1.5);
+      const double h = 2 + 7.0 * (c.curveClass == 0 ? 6 : c.curveClass) / 6;
+      svg.rect(x0, c.side > 0 ? mid - h : mid, x1 - x0, h,
+               std::string("fill=\"") + (c.side > 0 ? kRightCurveColour : kLeftCurveColour) + "\"", title);
+    }
+    svg.label(kLeft + kPlotWidth - 4, lane + 8, "right", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
+    svg.label(kLeft + kPlotWidth - 4, lane + kLaneHeight - 1, "left", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
+    beyondEnd(svg, mid, past, s.routeLength);
+    lane += kLaneHeight;
+  }
   {
     laneFrame(svg, lane, "Signals", f.signals.size());
     const double mid = lane + kLaneHeight / 2;
+    std::vector<std::string> past;
     for (const PointItem& p : f.signals) {
+      if (beyond(p.metre)) {
+        past.push_back("signal at " + std::to_string(p.metre) + " m");
+        continue;
+      }
       const double x = axis.x(static_cast<double>(p.metre));
       svg.line(x, mid + 8, x, mid - 4, std::string("stroke=\"") + kSignalColour + "\" stroke-width=\"1.2\"");
       svg.circle(x, mid - 6, 3, std::string("fill=\"") + kSignalColour + "\"",
@@ -600,13 +615,19 @@ std::string renderPlotSvg(const PlotScenario& s) {
                      std::to_string(p.c->value3) + " " + std::to_string(p.c->value4) +
                      (p.c->signalTime ? ", time " + std::to_string(p.c->signalTime) : std::string()));
     }
+    beyondEnd(svg, mid, past, s.routeLength);
     lane += kLaneHeight;
   }
   {
     laneFrame(svg, lane, "Speed boards", f.speedBoards.size());
     const double mid = lane + kLaneHeight / 2;
     double lastLabelEnd = -1e9;
+    std::vector<std::string> past;
     for (const PointItem& p : f.speedBoards) {
+      if (beyond(p.metre)) {
+        past.push_back("speed board at " + std::to_string(p.metre) + " m");
+        continue;
+      }
       const double x = axis.x(static_cast<double>(p.metre));
       svg.rect(x - 3.5, mid - 3.5, 7, 7, std::string("fill=\"white\" stroke=\"") + kBoardColour + "\" stroke-width=\"1.6\"",
                "speed board at " + metresText(p.metre) + ": categories a " + speedPair(p.c->value1) + ", b " +
@@ -618,28 +639,43 @@ std::string renderPlotSvg(const PlotScenario& s) {
         lastLabelEnd = x + 5 + static_cast<double>(text.size()) * 5.5;
       }
     }
+    beyondEnd(svg, mid, past, s.routeLength);
     lane += kLaneHeight;
   }
   {
     laneFrame(svg, lane, "Indication boards", f.indicationBoards.size());
     const double mid = lane + kLaneHeight / 2;
+    std::vector<std::string> past;
     for (const PointItem& p : f.indicationBoards) {
+      if (beyond(p.metre)) {
+        past.push_back("indication board at " + std::to_string(p.metre) + " m: " + boardText(s, *p.c));
+        continue;
+      }
       const double x = axis.x(static_cast<double>(p.metre));
       svg.path("M" + fmt(x) + " " + fmt(mid - 5) + "L" + fmt(x + 4) + " " + fmt(mid) + "L" + fmt(x) + " " +
                    fmt(mid + 5) + "L" + fmt(x - 4) + " " + fmt(mid) + "Z",
                std::string("fill=\"") + kIndicationColour + "\"",
                "indication board at " + metresText(p.metre) + ": " + boardText(s, *p.c));
     }
+    beyondEnd(svg, mid, past, s.routeLength);
     lane += kLaneHeight;
   }
   {
     laneFrame(svg, lane, "Slow-downs", f.slowdowns.size());
     const double mid = lane + kLaneHeight / 2;
+    std::vector<std::string> past;
     for (const PointItem& p : f.warningRuns) {
+      if (beyond(p.metre)) continue;  // counted with its slow-down
       const double x = axis.x(static_cast<double>(p.metre));
       svg.line(x, mid - 3, x, mid + 3, std::string("stroke=\"") + kSlowdownColour + "\"");
     }
     for (const Slowdown& sd : f.slowdowns) {
+      if (beyond(sd.start)) {
+        past.push_back("slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " m");
+        continue;
+      }
+      if (beyond(sd.end)) past.push_back("the end of the slow-down from " + std::to_string(sd.start) + " m, at " +
+                                         std::to_string(sd.end) + " m");
       const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 3);
       if (sd.warning) {
         const double wx = axis.x(static_cast<double>(*sd.warning));
@@ -653,23 +689,34 @@ std::string renderPlotSvg(const PlotScenario& s) {
                "slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " to " +
                    std::to_string(sd.end) + " m");
     }
+    beyondEnd(svg, mid, past, s.routeLength);
     lane += kLaneHeight;
   }
   {
     laneFrame(svg, lane, "Tunnels", f.tunnels.size());
     const double mid = lane + kLaneHeight / 2;
+    std::vector<std::string> past;
     for (const Span& t : f.tunnels) {
+      if (beyond(t.end)) past.push_back("tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) +
+                                        " to " + std::to_string(t.end) + " m");
+      if (beyond(t.start)) continue;
       const double x0 = axis.x(static_cast<double>(t.start)), x1 = std::max(axis.x(static_cast<double>(t.end)), x0 + 2);
       svg.rect(x0, mid - 6, x1 - x0, 12, std::string("fill=\"") + kTunnelColour + "\"",
                "tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) + " to " +
                    std::to_string(t.end) + " m");
     }
+    beyondEnd(svg, mid, past, s.routeLength);
     lane += kLaneHeight;
   }
   {
     laneFrame(svg, lane, "Protection points", f.protectionPoints.size());
     const double mid = lane + kLaneHeight / 2;
+    std::vector<std::string> past;
     for (const PointItem& p : f.protectionPoints) {
+      if (beyond(p.metre)) {
+        past.push_back("protection point in cell " + std::to_string(p.cell) + ", " + std::to_string(p.metre) + " m");
+        continue;
+      }
       const double x = axis.x(static_cast<double>(p.metre));
       const bool zero = p.c->kind == static_cast<uint8_t>(CellKind::LimitPointZero);
       svg.path("M" + fmt(x - 5) + " " + fmt(mid - 5) + "L" + fmt(x + 5) + " " + fmt(mid - 5) + "L" + fmt(x) + " " +
@@ -679,6 +726,7 @@ std::string renderPlotSvg(const PlotScenario& s) {
                (zero ? std::string("limit point (zero)") : "protection point " + std::to_string(p.c->value1) + " km/h") +
                    " in cell " + std::to_string(p.cell) + ", " + metresText(p.metre));
     }
+    beyondEnd(svg, mid, past, s.routeLength);
     lane += kLaneHeight;
   }
 
@@ -693,15 +741,22 @@ std::string renderPlotSvg(const PlotScenario& s) {
 
   // Legend.
   {
-    double x = kLeft;
-    const double y = legendTop + 22;
+    double x = 20;
+    const double y = legendTop + 16;
     auto entry = [&](const std::string& symbol, const std::string& text) {
       svg.raw(symbol);
       svg.label(x + 14, y + 4, text, "font-size=\"11\" fill=\"#333\"");
-      x += 26 + static_cast<double>(text.size()) * kCharWidth;
+      x += 24 + static_cast<double>(text.size()) * kLegendCharWidth;
     };
     auto colourStyle = [](const char* colour) { return std::string("fill=\"") + colour + "\""; };
-    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"4\" " + colourStyle(kStationColour) + "/>\n", "station");
+    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"4\" " + colourStyle(kStationColour) + "/>\n",
+          "station: stop");
+    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"3.5\" fill=\"white\" stroke=\"" + kStationColour +
+              "\" stroke-width=\"1.5\"/>\n",
+          "passed");
+    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 4) + "\" width=\"8\" height=\"8\" " + colourStyle(kStationColour) +
+              "/>\n",
+          "start, end");
     entry("<line x1=\"" + fmt(x) + "\" y1=\"" + fmt(y) + "\" x2=\"" + fmt(x + 10) + "\" y2=\"" + fmt(y) + "\" stroke=\"" +
               kSpeedColour + "\" stroke-width=\"2\"/>\n",
           "speed limit");
@@ -715,14 +770,22 @@ std::string renderPlotSvg(const PlotScenario& s) {
     entry("<path d=\"M" + fmt(x + 4) + " " + fmt(y - 5) + "L" + fmt(x + 8) + " " + fmt(y) + "L" + fmt(x + 4) + " " +
               fmt(y + 5) + "L" + fmt(x) + " " + fmt(y) + "Z\" " + colourStyle(kIndicationColour) + "/>\n",
           "indication board");
+    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 6) + "\" width=\"5\" height=\"6\" " + colourStyle(kRightCurveColour) +
+              "/><rect x=\"" + fmt(x + 5) + "\" y=\"" + fmt(y) + "\" width=\"5\" height=\"6\" " +
+              colourStyle(kLeftCurveColour) + "/>\n",
+          "curve: right, left");
     entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 5) + "\" width=\"10\" height=\"10\" " + colourStyle(kTunnelColour) +
               "/>\n",
           "tunnel");
     entry("<path d=\"M" + fmt(x - 1) + " " + fmt(y - 5) + "L" + fmt(x + 9) + " " + fmt(y - 5) + "L" + fmt(x + 4) + " " +
               fmt(y + 5) + "Z\" " + colourStyle(kProtectionColour) + "/>\n",
           "protection point");
-    svg.label(kLeft, legendTop + 48,
-              "Hover over any mark for its exact position and values. Items stand at the metre of their 50 m cell.",
+    entry("<path d=\"M" + fmt(x) + " " + fmt(y - 5) + "L" + fmt(x + 7) + " " + fmt(y) + "L" + fmt(x) + " " + fmt(y + 5) +
+              "Z\" " + colourStyle(kBeyondColour) + "/>\n",
+          "past the route's end");
+    svg.label(20, legendTop + 38,
+              "Hover over any mark for its exact position and values. Items stand at the metre of their 50 m cell; "
+              "station times are the scenario's, stops dwell as long as the hover text says.",
               "font-size=\"11\" fill=\"#777\"");
   }
 

@@ -12,28 +12,6 @@ namespace {
 constexpr size_t kShownWidth = 160;
 constexpr int kTabStop = 8;
 
-// Fault numbers of the placement pass: their position is a cell times 50.
-bool isPlacementFault(const Diagnostic& d) {
-  const FaultInfo* fault = findFault(d.code);
-  return d.file.empty() && fault != nullptr && fault->stage == std::string_view(kPlacementStage);
-}
-
-// The rule behind a fault, from the catalogue; "" for a number without an
-// entry. A placement pass fault first says which metre its cell stands for.
-std::string faultNote(const Diagnostic& d) {
-  const FaultInfo* fault = findFault(d.code);
-  if (fault == nullptr) return "";
-  // A read failure outside a file is the missing route length, or has no rule to tell.
-  if (d.code == kFaultUnreadable && d.line == 0) {
-    if (d.message.find("route length") != std::string::npos) return kNoRouteLengthNote;
-    return "";
-  }
-  if (isPlacementFault(d) && d.hasPosition)
-    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
-           " stands at metre " + std::to_string(d.position - 50) + "; " + fault->note;
-  return fault->note;
-}
-
 // How to put a fault right, from the catalogue.
 std::string faultFix(const Diagnostic& d) {
   const FaultInfo* fault = findFault(d.code);
@@ -101,6 +79,28 @@ void printLastFaultLine(std::ostream& out, const Diagnostics& diagnostics) {
 }
 
 }  // namespace
+
+// Fault numbers of the placement pass: their position is a cell times 50.
+bool isPlacementFault(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  return d.file.empty() && fault != nullptr && fault->stage == std::string_view(kPlacementStage);
+}
+
+// The rule behind a fault, from the catalogue; "" for a number without an
+// entry. A placement pass fault first says which metre its cell stands for.
+std::string faultNote(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  if (fault == nullptr) return "";
+  // A read failure outside a file is the missing route length, or has no rule to tell.
+  if (d.code == kFaultUnreadable && d.line == 0) {
+    if (d.message.find("route length") != std::string::npos) return kNoRouteLengthNote;
+    return "";
+  }
+  if (isPlacementFault(d) && d.hasPosition)
+    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
+           " stands at metre " + std::to_string(d.position - 50) + "; " + fault->note;
+  return fault->note;
+}
 
 std::string caretDisplay(const std::string& lineText, int column) {
   // One element per display column: tabs become blanks up to the next stop,

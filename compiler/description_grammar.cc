@@ -350,6 +350,11 @@ const RecordSpec& recordSpec(RecordKind kind) {
   return kRecords[0];
 }
 
+const char* recordName(RecordKind kind) {
+  const RecordSpec& spec = recordSpec(kind);
+  return spec.otherSpelling != nullptr ? spec.words[0] : spec.keyword;
+}
+
 bool recognises(const RecordSpec& spec, std::string_view field) {
   for (const char* word : spec.words)
     if (word != nullptr && !containsWord(field, word, spec.letterCase)) return false;

@@ -119,6 +119,9 @@ struct RecordSpec {
 std::span<const RecordSpec> recordsOf(GrammarSection section);
 // The record kind `kind`.
 const RecordSpec& recordSpec(RecordKind kind);
+// The name a record goes by in messages: its keyword, or for a keyword that
+// is written in several forms ("curvad3", "curvas1") the word they share.
+const char* recordName(RecordKind kind);
 // Whether keyword field `field` names a record of `spec`.
 bool recognises(const RecordSpec& spec, std::string_view field);
 

@@ -261,3 +261,34 @@ TEST(LintWarningsTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
     EXPECT_TRUE(a == b) << name << " differs with -W";
   }
 }
+
+TEST(LintWarningsTest, HandsBackEveryRecordWithItsLineValuesAndText) {
+  DescriptionRecords line;
+  // A keyword field that passes two tests is two records, each reading its
+  // own values after it; a comment line is none.
+  std::string text = kLineHead;
+  text += "- a comment\r\n  Curvad3 ,  3000, 800\r\npendenza curva, 100, 5, 200, 50\r\n"
+          "cartello_indicatore, 7000, (Citt\xE0)\r\n[fine]\r\n";
+  lintLineDescription("L_linea.txt", text, nullptr, &line);
+  ASSERT_EQ(line.size(), 5u);
+  EXPECT_EQ(line[0].kind, RecordKind::RouteLength);
+  EXPECT_EQ(line[0].values, std::vector<int32_t>{20000});
+  EXPECT_EQ(line[1].kind, RecordKind::Curve);
+  EXPECT_EQ(line[1].keyword, "Curvad3");
+  EXPECT_EQ(line[1].line, 5);
+  EXPECT_EQ(line[1].values, (std::vector<int32_t>{3000, 800}));
+  EXPECT_EQ(line[1].lineText, "  Curvad3 ,  3000, 800");
+  EXPECT_EQ(line[2].kind, RecordKind::Gradient);
+  EXPECT_EQ(line[3].kind, RecordKind::Curve);
+  EXPECT_EQ(line[2].line, line[3].line);
+  EXPECT_EQ(line[2].values, (std::vector<int32_t>{100, 5}));
+  EXPECT_EQ(line[3].values, (std::vector<int32_t>{200, 50}));
+  EXPECT_EQ(line[4].text, "(Città)");
+  EXPECT_EQ(line[4].values, std::vector<int32_t>{7000});
+
+  // A record cut by a read failure is not handed back; those before it are.
+  DescriptionRecords train;
+  lintTrainDescription("L_T-.txt", "[generale]\r\nsabbia, 125\r\nsegnale, 1050, 2, x\r\n", {}, &train);
+  ASSERT_EQ(train.size(), 1u);
+  EXPECT_EQ(train[0].kind, RecordKind::Sand);
+}
