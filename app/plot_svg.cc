@@ -1,4 +1,5 @@
 #include "app/plot_svg.h"
+#include "compiler/windows1252.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,13 +230,13 @@ std::string curveText(const PlanCurve& c) {
 
 // Characters of UTF-8 text, and its first `n` characters.
 size_t utf8Length(const std::string& text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); i += decodeUtf8(text, i).length) ++count;
+  return count;
 }
 std::string utf8Prefix(const std::string& text, size_t n) {
   size_t i = 0;
-  for (size_t seen = 0; i < text.size(); ++i) {
-    if ((text[i] & 0xC0) != 0x80 && seen++ == n) break;
-  }
+  for (size_t seen = 0; i < text.size() && seen < n; ++seen) i += decodeUtf8(text, i).length;
   return text.substr(0, i);
 }
 

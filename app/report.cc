@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "compiler/fault_catalogue.h"
+#include "compiler/windows1252.h"
 
 namespace {
 
@@ -111,8 +112,7 @@ std::string caretDisplay(const std::string& lineText, int column) {
   size_t character = 0;
   for (size_t i = 0; i < lineText.size(); ++character) {
     if (character == caretCharacter) caret = shown.size();
-    size_t length = 1;
-    while (i + length < lineText.size() && (static_cast<unsigned char>(lineText[i + length]) & 0xC0) == 0x80) ++length;
+    const size_t length = decodeUtf8(lineText, i).length;
     const std::string glyph = lineText.substr(i, length);
     i += length;
     if (glyph == "\t") {

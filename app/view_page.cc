@@ -12,6 +12,7 @@
 #include "app/view_page_template.h"
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
+#include "compiler/windows1252.h"
 
 namespace {
 
@@ -27,22 +28,6 @@ std::string baseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The length of the UTF-8 sequence that starts at `text[i]`, or 0 when the
-// bytes there are not one.
-size_t utf8SequenceLength(std::string_view text, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(text[i]);
-  size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k)
-    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
-  // Overlong forms and surrogates are no characters either.
-  const unsigned char c1 = static_cast<unsigned char>(length > 1 ? text[i + 1] : 0);
-  if ((length == 2 && c < 0xC2) || (length == 3 && c == 0xE0 && c1 < 0xA0) ||
-      (length == 3 && c == 0xED && c1 >= 0xA0) || (length == 4 && c == 0xF0 && c1 < 0x90) ||
-      (length == 4 && (c > 0xF4 || (c == 0xF4 && c1 >= 0x90))))
-    return 0;
-  return length;
-}
 
 // A JSON array of numbers.
 template <typename T>
@@ -324,14 +309,12 @@ std::string scriptJsonString(std::string_view text) {
   // itself inside a script element (the JSON escapes hold none of these).
   std::string valid;
   for (size_t i = 0; i < text.size();) {
-    const size_t length = utf8SequenceLength(text, i);
-    if (length == 0) {
+    const Utf8Character c = decodeUtf8(text, i);
+    if (c.codePoint)
+      valid += text.substr(i, c.length);
+    else
       valid += "\xEF\xBF\xBD";  // U+FFFD
-      ++i;
-    } else {
-      valid += text.substr(i, length);
-      i += length;
-    }
+    i += c.length;
   }
   const std::string json = jsonString(valid);
   std::string out;

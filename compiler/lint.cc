@@ -206,13 +206,10 @@ class Linter {
 bool isMultiByteUtf8(std::string_view text) {
   bool multi = false;
   for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    if (length > 1) multi = true;
-    i += length;
+    const Utf8Character c = decodeUtf8(text, i);
+    if (!c.codePoint) return false;
+    if (c.length > 1) multi = true;
+    i += c.length;
   }
   return multi;
 }
