@@ -81,7 +81,9 @@ void gatherStations(const PlotScenario& s, RouteFeatures& f) {
 
 }  // namespace
 
-int32_t routeLengthFromGrid(const TrackGrid& grid) { return std::max<int32_t>(grid.cellCount * 50 - 7000, 50); }
+int32_t routeLengthFromGrid(const TrackGrid& grid) {
+  return std::max<int32_t>(grid.cellCount * kCellLength - kGridBeyondRoute, kCellLength);
+}
 
 int64_t itemMetre(size_t cell) { return (static_cast<int64_t>(cell) - 1) * 50; }
 

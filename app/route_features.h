@@ -30,7 +30,7 @@ struct PlotScenario {
 };
 
 // The route length a scenario without its scenario data file implies: the
-// grid runs 7000 m beyond the route.
+// grid runs kGridBeyondRoute metres beyond the route.
 int32_t routeLengthFromGrid(const TrackGrid& grid);
 
 // An item in cell k stands at metre 50 (k - 1).

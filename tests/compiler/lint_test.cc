@@ -33,7 +33,7 @@ void writeFile(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
+TEST(LintTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
   const Case cases[] = {
       {"misspelt keyword in [generale]", false, "[generale]\r\nlungheza percorso, 20000\r\n[fine]\r\n",
        {{2, 1, "the field \"lungheza percorso\" matches no keyword of the [generale] section and is ignored; "
@@ -114,7 +114,7 @@ TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
 
 // The checks that need more than one record, or the line's facts in the
 // train description; each warning says what to do.
-TEST(LintWarningsTest, ChecksAcrossRecordsAndFiles) {
+TEST(LintTest, ChecksAcrossRecordsAndFiles) {
   LineFacts line;
   line.routeLength = 30000;
   line.speedBoards = {{1000, 150, 150, 140, 130}, {21000, 30, 30, 30, 30}};
@@ -197,7 +197,7 @@ TEST(LintWarningsTest, ChecksAcrossRecordsAndFiles) {
 // The shipped scenario is kept as it was written, with its three slips: the
 // run with no arguments never prints warnings, but a compile of its
 // descriptions does.
-TEST(LintWarningsTest, TheShippedDescriptionsWarnOnlyOfTheirKnownSlips) {
+TEST(LintTest, TheShippedDescriptionsWarnOnlyOfTheirKnownSlips) {
   for (const auto& [name, train] : {std::pair<const char*, bool>{"linea.txt", false}, {"treno.txt", true}}) {
     const std::string text = readFileForTest(std::string(SCENGEN_SOURCE_DIR) + "/documents/text/" + name);
     ASSERT_FALSE(text.empty()) << name;
@@ -230,7 +230,7 @@ TEST(LintWarningsTest, TheShippedDescriptionsWarnOnlyOfTheirKnownSlips) {
   }
 }
 
-TEST(LintWarningsTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
+TEST(LintTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
   TestFolder with, without;
   const std::string line = kLineHead +
                            "pendenza, 2000, -4,5\r\npendenza, 2010, 3\r\ncurvad3, 1000, 500\r\ncurvas2, 1200, 100\r\n"
@@ -262,7 +262,7 @@ TEST(LintWarningsTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
   }
 }
 
-TEST(LintWarningsTest, HandsBackEveryRecordWithItsLineValuesAndText) {
+TEST(LintTest, HandsBackEveryRecordWithItsLineValuesAndText) {
   DescriptionRecords line;
   // A keyword field that passes two tests is two records, each reading its
   // own values after it; a comment line is none.
