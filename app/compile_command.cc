@@ -201,16 +201,7 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
         {routeName, trainName, options.lineFile, options.trainFile, lineText, trainText}, form.diagnostics);
     diagnostics.insert(diagnostics.end(), further.begin(), further.end());
   }
-  printReport(err, diagnostics, warnings);
-  int status = kExitSuccess;
-  if (outcome.headerError != 0) {
-    status = errore(err, std::to_string(outcome.headerError));
-  } else if (outcome.gridMissing) {
-    err << "scengen: error: the line description gave no route length: no binary file was written\n";
-    status = kExitFaultRecorded;
-  } else if (form.faultCode != 0) {
-    status = kExitFaultRecorded;
-  }
+  const int status = reportOutcome(err, outcome, form.faultCode, diagnostics, warnings);
   std::vector<std::string> written;
   if (outcome.headerError == 0 && !outcome.gridMissing) {
     if (form.writeLineData != 0) written.push_back(pathInFolder(form.fileFolder, lineDataName(routeName)));

@@ -100,18 +100,22 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
   }
   wait.erase();
 
+  const int status = reportOutcome(err, outcome, form.faultCode, form.diagnostics, {});
+  if (status == kExitFaultRecorded && !outcome.gridMissing)
+    err << "scengen: the scenario compiled with fault " << form.faultCode << " (faultPosition "
+        << form.faultPosition << " m)\n";
+  return status;
+}
+
+int reportOutcome(std::ostream& err, const FinishOutcome& outcome, int32_t faultCode, const Diagnostics& diagnostics,
+                  const LintWarnings& warnings) {
   // A recorded fault is said, not hidden behind a success: the files are
   // still written from what was compiled.
-  printDiagnostics(err, form.diagnostics);
+  printReport(err, diagnostics, warnings);
   if (outcome.headerError != 0) return errore(err, std::to_string(outcome.headerError));
   if (outcome.gridMissing) {
     err << "scengen: error: the line description gave no route length: no binary file was written\n";
     return kExitFaultRecorded;
   }
-  if (form.faultCode != 0) {
-    err << "scengen: the scenario compiled with fault " << form.faultCode << " (faultPosition "
-        << form.faultPosition << " m)\n";
-    return kExitFaultRecorded;
-  }
-  return kExitSuccess;
+  return faultCode != 0 ? kExitFaultRecorded : kExitSuccess;
 }
