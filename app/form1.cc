@@ -74,14 +74,14 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
       // The compiler reads the two descriptions back from the folder, so
       // they are in place before it starts.
       ReplacedFileSet descriptions;
-      dati_linea(descriptions, form.fileFolder, form.routeName);
-      dati_treno(descriptions, form.fileFolder, form.routeName, form.trainName);
+      dati_linea(descriptions.add(linePath));
+      dati_treno(descriptions.add(trainPath));
       descriptions.commit();
     }
     ReplacedFileSet outputs;  // the six files a run leaves
-    dati_note(outputs, form.fileFolder, form.routeName, form.trainName);
-    dati_rallentamenti(outputs, form.fileFolder, form.routeName, form.trainName);
-    dati_scheda(outputs, form.fileFolder, form.routeName, form.trainName);
+    dati_note(outputs.add(pathInFolder(form.fileFolder, notesName(form.routeName, form.trainName))));
+    dati_rallentamenti(outputs.add(pathInFolder(form.fileFolder, slowdownOrderName(form.routeName, form.trainName))));
+    dati_scheda(outputs.add(pathInFolder(form.fileFolder, timetableName(form.routeName, form.trainName))));
     DiskDescription line(linePath);
     DiskDescription train(trainPath);
     outcome = memorizza_percorso(form, 1, line, train, outputs);
