@@ -4,7 +4,7 @@
 
 #include "app/form1.h"
 #include "app/platform.h"
-#include "app/plot_svg.h"
+#include "plot/plot_svg.h"
 #include "app/scenario_input.h"
 #include "app/wait_indicator.h"
 #include "compiler/windows1252.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/route_features.h"
+#include "plot/route_features.h"
 #include "compiler/diagnostics.h"
 #include "compiler/lint.h"
 

@@ -5,7 +5,7 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/scenario_input.h"
-#include "app/view_page.h"
+#include "plot/view_page.h"
 #include "app/wait_indicator.h"
 #include "compiler/windows1252.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/small_scenario.h"
+#include "tests/small_scenario.h"
 #include "tests/run_program.h"
 
 TEST(ViewCommandTest, WritesOneSelfContainedPageAndNothingElse) {

@@ -1,7 +1,7 @@
 // The template, style and script of the page of `scengen view`, built into
-// the program from the files of app/view/ (see app/view/embed.cmake).
-#ifndef SCENGEN_APP_VIEW_PAGE_TEMPLATE_H_
-#define SCENGEN_APP_VIEW_PAGE_TEMPLATE_H_
+// the program from the files of plot/view/ (see plot/view/embed.cmake).
+#ifndef SCENGEN_PLOT_VIEW_PAGE_TEMPLATE_H_
+#define SCENGEN_PLOT_VIEW_PAGE_TEMPLATE_H_
 
 // Each is a list of pieces that joined give the file, ended by a null
 // pointer. The HTML holds the markers @TITLE@, @STYLE@, @SCRIPT@ and @DATA@.
@@ -9,4 +9,4 @@ extern const char* const kViewPageHtml[];
 extern const char* const kViewPageStyle[];
 extern const char* const kViewPageScript[];
 
-#endif  // SCENGEN_APP_VIEW_PAGE_TEMPLATE_H_
+#endif  // SCENGEN_PLOT_VIEW_PAGE_TEMPLATE_H_

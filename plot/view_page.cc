@@ -1,4 +1,4 @@
-#include "app/view_page.h"
+#include "plot/view_page.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,10 +6,10 @@
 #include <map>
 #include <optional>
 
-#include "app/plot_svg.h"
-#include "app/record_cells.h"
+#include "plot/plot_svg.h"
+#include "plot/record_cells.h"
 #include "app/report.h"
-#include "app/view_page_template.h"
+#include "plot/view_page_template.h"
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
 #include "compiler/windows1252.h"

@@ -1,8 +1,8 @@
-#include "app/record_cells.h"
+#include "plot/record_cells.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/app/small_scenario.h"
+#include "tests/small_scenario.h"
 
 namespace {
 

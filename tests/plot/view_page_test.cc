@@ -1,4 +1,4 @@
-#include "app/view_page.h"
+#include "plot/view_page.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <limits>
 #include <random>
 
-#include "app/view_page_template.h"
-#include "tests/app/small_scenario.h"
-#include "tests/app/structured_text_check.h"
+#include "plot/view_page_template.h"
+#include "tests/small_scenario.h"
+#include "tests/structured_text_check.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -226,7 +226,7 @@ TEST(ViewPageTest, TheBuiltInPageIsItsFilesByteForByte) {
     std::string joined;
     size_t pieces = 0;
     for (const char* const* p = file.pieces; *p; ++p, ++pieces) joined += *p;
-    EXPECT_EQ(joined, readFileForTest(std::string(SCENGEN_SOURCE_DIR) + "/app/view/" + file.name)) << file.name;
+    EXPECT_EQ(joined, readFileForTest(std::string(SCENGEN_SOURCE_DIR) + "/plot/view/" + file.name)) << file.name;
     EXPECT_GE(pieces, 1u) << file.name;
   }
 }

@@ -3,8 +3,8 @@
 // tunnels, protection points and curves, each at its metre. Gathered once
 // from the grid, the scenario record and the plan for the SVG plot and the
 // interactive page, so that both show the same things in the same places.
-#ifndef SCENGEN_APP_ROUTE_FEATURES_H_
-#define SCENGEN_APP_ROUTE_FEATURES_H_
+#ifndef SCENGEN_PLOT_ROUTE_FEATURES_H_
+#define SCENGEN_PLOT_ROUTE_FEATURES_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -97,4 +97,4 @@ std::vector<PlanCurve> curvesOfPlan(const std::vector<std::pair<double, double>>
 // A station's time of day as "16:09" or "16:09:30".
 std::string timeOfDayText(int32_t secondsFromMidnight);
 
-#endif  // SCENGEN_APP_ROUTE_FEATURES_H_
+#endif  // SCENGEN_PLOT_ROUTE_FEATURES_H_

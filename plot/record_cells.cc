@@ -1,4 +1,4 @@
-#include "app/record_cells.h"
+#include "plot/record_cells.h"
 
 #include <algorithm>
 #include <map>

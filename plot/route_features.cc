@@ -1,4 +1,4 @@
-#include "app/route_features.h"
+#include "plot/route_features.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // in, the span of a tunnel or a curve, a station's platform and stop cell.
 // Worked out from the record's values by the rules the compilers place them
 // with, so that a person inspecting a cell can be shown the records behind it.
-#ifndef SCENGEN_APP_RECORD_CELLS_H_
-#define SCENGEN_APP_RECORD_CELLS_H_
+#ifndef SCENGEN_PLOT_RECORD_CELLS_H_
+#define SCENGEN_PLOT_RECORD_CELLS_H_
 
 #include <cstdint>
 #include <optional>
@@ -34,4 +34,4 @@ std::vector<std::vector<CellRange>> cellsOfRecords(const DescriptionRecords& rec
 // along the line; nullopt for scenario-wide values.
 std::optional<int32_t> recordMetre(const DescriptionRecord& record);
 
-#endif  // SCENGEN_APP_RECORD_CELLS_H_
+#endif  // SCENGEN_PLOT_RECORD_CELLS_H_

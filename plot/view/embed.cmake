@@ -4,9 +4,9 @@
 # page must open offline, so it can use nothing that is not in these files.
 
 set(SCENGEN_VIEW_SOURCES
-  ${CMAKE_SOURCE_DIR}/app/view/page.html
-  ${CMAKE_SOURCE_DIR}/app/view/page.css
-  ${CMAKE_SOURCE_DIR}/app/view/page.js)
+  ${CMAKE_SOURCE_DIR}/plot/view/page.html
+  ${CMAKE_SOURCE_DIR}/plot/view/page.css
+  ${CMAKE_SOURCE_DIR}/plot/view/page.js)
 set(SCENGEN_VIEW_OUTPUT ${CMAKE_BINARY_DIR}/generated/view_page_template.cc)
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -16,8 +16,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
   set(SCENGEN_VIEW_DELIMITER "scengen_page")
   set(SCENGEN_VIEW_PIECE 30000)
   set(SCENGEN_VIEW_NAMES kViewPageHtml kViewPageStyle kViewPageScript)
-  set(SCENGEN_VIEW_TEXT "// Generated from app/view/ by app/view/embed.cmake: edit those files instead.\n")
-  string(APPEND SCENGEN_VIEW_TEXT "#include \"app/view_page_template.h\"\n")
+  set(SCENGEN_VIEW_TEXT "// Generated from plot/view/ by plot/view/embed.cmake: edit those files instead.\n")
+  string(APPEND SCENGEN_VIEW_TEXT "#include \"plot/view_page_template.h\"\n")
   foreach(SCENGEN_VIEW_INDEX RANGE 2)
     list(GET SCENGEN_VIEW_INPUTS ${SCENGEN_VIEW_INDEX} SCENGEN_VIEW_FILE)
     list(GET SCENGEN_VIEW_NAMES ${SCENGEN_VIEW_INDEX} SCENGEN_VIEW_NAME)
@@ -54,8 +54,8 @@ endif()
 add_custom_command(
   OUTPUT ${SCENGEN_VIEW_OUTPUT}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${SCENGEN_VIEW_OUTPUT} "-DSCENGEN_VIEW_INPUTS=${SCENGEN_VIEW_SOURCES}"
-          -P ${CMAKE_SOURCE_DIR}/app/view/embed.cmake
-  DEPENDS ${SCENGEN_VIEW_SOURCES} ${CMAKE_SOURCE_DIR}/app/view/embed.cmake
+          -P ${CMAKE_SOURCE_DIR}/plot/view/embed.cmake
+  DEPENDS ${SCENGEN_VIEW_SOURCES} ${CMAKE_SOURCE_DIR}/plot/view/embed.cmake
   COMMENT "Embedding the page of scengen view"
   VERBATIM)
 target_sources(scengen_lib PRIVATE ${SCENGEN_VIEW_OUTPUT})

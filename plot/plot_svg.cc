@@ -1,4 +1,4 @@
-#include "app/plot_svg.h"
+#include "plot/plot_svg.h"
 #include "compiler/windows1252.h"
 
 #include <algorithm>
@@ -413,6 +413,432 @@ std::string xmlEscape(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// What every panel and lane of one picture draws from and into.
+struct Picture {
+  Svg& svg;
+  const PlotScenario& s;
+  const RouteFeatures& f;
+  Axis axis;
+  double tickStep;  // metres between two kilometre ticks
+};
+
+// Stations: time and name above the profiles, platforms as bars, and a
+// faint guide line down through every panel. A filled mark is a stop, a
+// hollow one a station passed, a square the start or the end of the run.
+void drawStationLane(const Picture& p, double stationTop, double axisTop) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  svg.label(kLeft - 40, stationTop + kStationLaneHeight - 8, "Stations",
+          "font-size=\"13\" font-weight=\"bold\" text-anchor=\"end\"");
+  double lastLabelX = -1e9;
+  const double base = stationTop + kStationLaneHeight - 14;
+  const double cosA = std::cos(kLabelTurn), sinA = std::sin(kLabelTurn);
+  // Room along the turned label, up to the top of the lane.
+  const double room = (kStationLaneHeight - 22) / sinA;
+  std::vector<std::string> past;
+  for (const Station& st : f.stations) {
+    if (beyond(st.position)) {
+      past.push_back(st.name + " at " + std::to_string(st.position) + " m");
+      continue;
+    }
+    const double x = axis.x(static_cast<double>(st.position));
+    svg.line(x, base + 4, x, axisTop, "stroke=\"#9db8dc\" stroke-dasharray=\"2 4\"");
+    if (st.hasPlatform)
+      svg.rect(axis.x(static_cast<double>(st.start)), base + 4,
+               axis.x(static_cast<double>(st.end)) - axis.x(static_cast<double>(st.start)), 6,
+               std::string("fill=\"") + kStationColour + "\"",
+               st.name + ": platform " + std::to_string(st.start) + " to " + std::to_string(st.end) + " m");
+    const std::string title = st.name + " (entry " + std::to_string(st.entry) + "), " + metresText(st.position) +
+                              (st.call ? ": " + callText(st) : std::string());
+    const std::string filled = std::string("fill=\"") + kStationColour + "\"";
+    if (st.call == StationCall::Start || st.call == StationCall::End)
+      svg.rect(x - 3.5, base + 3.5, 7, 7, filled, title);
+    else if (st.call == StationCall::Pass)
+      svg.circle(x, base + 7, 3, std::string("fill=\"white\" stroke=\"") + kStationColour + "\" stroke-width=\"1.5\"",
+                 title);
+    else
+      svg.circle(x, base + 7, 3.5, filled, title);
+    if (x - lastLabelX < 12) continue;
+    lastLabelX = x;
+    double along = 0;  // where the name starts along the turned label
+    if (st.time) {
+      const std::string time = timeOfDayText(*st.time);
+      svg.raw("<text x=\"" + fmt(x + 2) + "\" y=\"" + fmt(base - 2) + "\" font-size=\"10\" fill=\"#666\" transform=\"rotate(" +
+              fmt(-kLabelTurn * 180 / kPi) + " " + fmt(x + 2) + " " + fmt(base - 2) + ")\">" + time + "</text>\n");
+      along = static_cast<double>(time.size()) * kNameCharWidth * 10 / 11 + 5;
+    }
+    std::string name = st.name;
+    const size_t fits = static_cast<size_t>(std::max(0.0, (room - along) / kNameCharWidth));
+    if (utf8Length(name) > fits) name = utf8Prefix(name, fits > 1 ? fits - 1 : 0) + "…";
+    const double nx = x + 2 + cosA * along, ny = base - 2 - sinA * along;
+    svg.raw("<text x=\"" + fmt(nx) + "\" y=\"" + fmt(ny) + "\" font-size=\"11\" fill=\"" + kStationColour +
+            "\" transform=\"rotate(" + fmt(-kLabelTurn * 180 / kPi) + " " + fmt(nx) + " " + fmt(ny) + ")\">" +
+            xmlEscape(name) + "</text>\n");
+  }
+  beyondEnd(svg, base + 7, past, s.routeLength);
+}
+
+// Speed limit, with the slow-downs over it.
+void drawSpeedPanel(const Picture& p, double speedTop) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  std::vector<double> speed = profile(s.grid, axis, [](const TrackCell& c) { return c.speedLimit * 5.0; });
+  double high = 0;
+  for (double v : speed) high = std::max(high, v);
+  for (const Slowdown& sd : f.slowdowns) high = std::max(high, static_cast<double>(sd.speed));
+  high = std::max(20.0, std::ceil((high + 10) / 20) * 20);
+  const Scale scale{speedTop, kSpeedHeight, 0, high};
+  panelFrame(svg, speedTop, kSpeedHeight, "Speed limit", "km/h");
+  yTicks(svg, scale, niceStep(high, 4));
+  for (const Slowdown& sd : f.slowdowns) {
+    const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 2);
+    const std::string title = "slow-down " + std::to_string(sd.speed) + " km/h from " +
+                              std::to_string(sd.start) + " to " + std::to_string(sd.end) + " m";
+    svg.rect(x0, speedTop, x1 - x0, kSpeedHeight, std::string("fill=\"") + kSlowdownColour + "\" fill-opacity=\"0.13\"",
+             title);
+    svg.line(x0, scale.y(sd.speed), x1, scale.y(sd.speed),
+             std::string("stroke=\"") + kSlowdownColour + "\" stroke-width=\"2.5\"");
+    svg.label(x1 + 3, scale.y(sd.speed) + 4, std::to_string(sd.speed),
+              std::string("font-size=\"11\" fill=\"") + kSlowdownColour + "\" font-weight=\"bold\"");
+  }
+  if (!speed.empty())
+    svg.path(stepPath(speed, axis, scale),
+             std::string("fill=\"none\" stroke=\"") + kSpeedColour + "\" stroke-width=\"1.8\"");
+}
+
+// Gradient: uphill above the zero line, downhill below.
+void drawGradientPanel(const Picture& p, double gradientTop) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const Axis& axis = p.axis;
+  std::vector<double> gradient = profile(s.grid, axis, [](const TrackCell& c) { return c.gradient - 100.0; });
+  double extent = 5;
+  for (double v : gradient) extent = std::max(extent, std::abs(v));
+  extent = std::ceil(extent / 5) * 5;
+  const Scale scale{gradientTop, kGradientHeight, -extent, extent};
+  panelFrame(svg, gradientTop, kGradientHeight, "Gradient", "per mille");
+  yTicks(svg, scale, niceStep(2 * extent, 4));
+  std::vector<double> up(gradient), down(gradient);
+  for (double& v : up) v = std::max(v, 0.0);
+  for (double& v : down) v = std::min(v, 0.0);
+  const std::string zero = fmt(scale.y(0));
+  for (const auto& [values, colour] : {std::make_pair(&up, kUphillColour), std::make_pair(&down, kDownhillColour)}) {
+    if (values->empty()) continue;
+    std::string d = stepPath(*values, axis, scale);
+    d += "V" + zero + "H" + fmt(axis.x(0)) + "Z";
+    svg.path(d, std::string("fill=\"") + colour + "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"0.8\"");
+  }
+  svg.line(kLeft, scale.y(0), kLeft + kPlotWidth, scale.y(0), "stroke=\"#777\"");
+  svg.label(kLeft + kPlotWidth - 4, gradientTop + 13, "uphill", std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kUphillColour + "\"");
+  svg.label(kLeft + kPlotWidth - 4, gradientTop + kGradientHeight - 5, "downhill",
+            std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kDownhillColour + "\"");
+}
+
+// Adhesion.
+void drawAdhesionPanel(const Picture& p, double adhesionTop) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const Axis& axis = p.axis;
+  std::vector<double> adhesion = profile(s.grid, axis, [](const TrackCell& c) { return static_cast<double>(c.adhesion); });
+  double low = 255, high = 0;
+  for (double v : adhesion) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  if (adhesion.empty()) low = high = 0;
+  low = std::max(0.0, std::floor((low - 2) / 5) * 5);
+  high = std::ceil((high + 2) / 5) * 5;
+  const Scale scale{adhesionTop, kAdhesionHeight, low, high};
+  panelFrame(svg, adhesionTop, kAdhesionHeight, "Adhesion", "");
+  yTicks(svg, scale, niceStep(high - low, 2));
+  if (!adhesion.empty())
+    svg.path(stepPath(adhesion, axis, scale),
+             std::string("fill=\"none\" stroke=\"") + kAdhesionColour + "\" stroke-width=\"1.8\"");
+}
+
+// Curves: right-hand ones above the line, left-hand ones below.
+void drawCurvesLane(const Picture& p, double lane) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  laneFrame(svg, lane, "Curves", f.curves.size());
+  const double mid = lane + kLaneHeight / 2;
+  std::vector<std::string> past;
+  for (const PlanCurve& c : f.curves) {
+    const std::string title = curveText(c);
+    if (beyond(c.start)) {
+      past.push_back(title);
+      continue;
+    }
+    // Right-hand curves above the line, left-hand ones below; the sharper
+    // the curve, the taller its bar.
+    const double x0 = axis.x(static_cast<double>(c.start));
+    const double x1 = std::max(axis.x(static_cast<double>(c.start + c.length)), x0 + 1.5);
+    const double h = 2 + 7.0 * (c.curveClass == 0 ? 6 : c.curveClass) / 6;
+    svg.rect(x0, c.side > 0 ? mid - h : mid, x1 - x0, h,
+             std::string("fill=\"") + (c.side > 0 ? kRightCurveColour : kLeftCurveColour) + "\"", title);
+  }
+  svg.label(kLeft + kPlotWidth - 4, lane + 8, "right", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
+  svg.label(kLeft + kPlotWidth - 4, lane + kLaneHeight - 1, "left", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
+  beyondEnd(svg, mid, past, s.routeLength);
+  
+}
+
+// Signals, with their values in the hover text.
+void drawSignalsLane(const Picture& p, double lane) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  laneFrame(svg, lane, "Signals", f.signals.size());
+  const double mid = lane + kLaneHeight / 2;
+  std::vector<std::string> past;
+  for (const PointItem& p : f.signals) {
+    if (beyond(p.metre)) {
+      past.push_back("signal at " + std::to_string(p.metre) + " m");
+      continue;
+    }
+    const double x = axis.x(static_cast<double>(p.metre));
+    svg.line(x, mid + 8, x, mid - 4, std::string("stroke=\"") + kSignalColour + "\" stroke-width=\"1.2\"");
+    svg.circle(x, mid - 6, 3, std::string("fill=\"") + kSignalColour + "\"",
+               "signal at " + metresText(p.metre) + ", cell " + std::to_string(p.cell) + ": values " +
+                   std::to_string(p.c->value1) + " " + std::to_string(p.c->value2) + " " +
+                   std::to_string(p.c->value3) + " " + std::to_string(p.c->value4) +
+                   (p.c->signalTime ? ", time " + std::to_string(p.c->signalTime) : std::string()));
+  }
+  beyondEnd(svg, mid, past, s.routeLength);
+  
+}
+
+// Speed boards, labelled with the category a speed on the left side.
+void drawSpeedBoardsLane(const Picture& p, double lane) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  laneFrame(svg, lane, "Speed boards", f.speedBoards.size());
+  const double mid = lane + kLaneHeight / 2;
+  double lastLabelEnd = -1e9;
+  std::vector<std::string> past;
+  for (const PointItem& p : f.speedBoards) {
+    if (beyond(p.metre)) {
+      past.push_back("speed board at " + std::to_string(p.metre) + " m");
+      continue;
+    }
+    const double x = axis.x(static_cast<double>(p.metre));
+    svg.rect(x - 3.5, mid - 3.5, 7, 7, std::string("fill=\"white\" stroke=\"") + kBoardColour + "\" stroke-width=\"1.6\"",
+             "speed board at " + metresText(p.metre) + ": categories a " + speedPair(p.c->value1) + ", b " +
+                 speedPair(p.c->value2) + ", c " + speedPair(p.c->value3) + " km/h (left/right side)");
+    // The category a speed on the left side, where there is room for it.
+    const std::string text = std::to_string(p.c->value1 / 100 * 5);
+    if (x + 5 > lastLabelEnd + 3) {
+      svg.label(x + 5, mid - 4, text, std::string("font-size=\"9\" fill=\"") + kBoardColour + "\"");
+      lastLabelEnd = x + 5 + static_cast<double>(text.size()) * 5.5;
+    }
+  }
+  beyondEnd(svg, mid, past, s.routeLength);
+  
+}
+
+// Indication boards, with their text in the hover text.
+void drawIndicationBoardsLane(const Picture& p, double lane) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  laneFrame(svg, lane, "Indication boards", f.indicationBoards.size());
+  const double mid = lane + kLaneHeight / 2;
+  std::vector<std::string> past;
+  for (const PointItem& p : f.indicationBoards) {
+    if (beyond(p.metre)) {
+      past.push_back("indication board at " + std::to_string(p.metre) + " m: " + boardText(s, *p.c));
+      continue;
+    }
+    const double x = axis.x(static_cast<double>(p.metre));
+    svg.path("M" + fmt(x) + " " + fmt(mid - 5) + "L" + fmt(x + 4) + " " + fmt(mid) + "L" + fmt(x) + " " +
+                 fmt(mid + 5) + "L" + fmt(x - 4) + " " + fmt(mid) + "Z",
+             std::string("fill=\"") + kIndicationColour + "\"",
+             "indication board at " + metresText(p.metre) + ": " + boardText(s, *p.c));
+  }
+  beyondEnd(svg, mid, past, s.routeLength);
+  
+}
+
+// Slow-downs with their warning boards and warning runs.
+void drawSlowdownsLane(const Picture& p, double lane) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  laneFrame(svg, lane, "Slow-downs", f.slowdowns.size());
+  const double mid = lane + kLaneHeight / 2;
+  std::vector<std::string> past;
+  for (const PointItem& p : f.warningRuns) {
+    if (beyond(p.metre)) continue;  // counted with its slow-down
+    const double x = axis.x(static_cast<double>(p.metre));
+    svg.line(x, mid - 3, x, mid + 3, std::string("stroke=\"") + kSlowdownColour + "\"");
+  }
+  for (const Slowdown& sd : f.slowdowns) {
+    if (beyond(sd.start)) {
+      past.push_back("slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " m");
+      continue;
+    }
+    if (beyond(sd.end)) past.push_back("the end of the slow-down from " + std::to_string(sd.start) + " m, at " +
+                                       std::to_string(sd.end) + " m");
+    const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 3);
+    if (sd.warning) {
+      const double wx = axis.x(static_cast<double>(*sd.warning));
+      svg.line(wx, mid, x0, mid, std::string("stroke=\"") + kSlowdownColour + "\" stroke-dasharray=\"3 2\"");
+      svg.path("M" + fmt(wx) + " " + fmt(mid - 7) + "L" + fmt(wx + 6) + " " + fmt(mid + 5) + "L" + fmt(wx - 6) +
+                   " " + fmt(mid + 5) + "Z",
+               std::string("fill=\"white\" stroke=\"") + kSlowdownColour + "\" stroke-width=\"1.6\"",
+               "warning board of the " + std::to_string(sd.speed) + " km/h slow-down, " + metresText(*sd.warning));
+    }
+    svg.rect(x0, mid - 5, x1 - x0, 10, std::string("fill=\"") + kSlowdownColour + "\"",
+             "slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " to " +
+                 std::to_string(sd.end) + " m");
+  }
+  beyondEnd(svg, mid, past, s.routeLength);
+  
+}
+
+// Tunnels.
+void drawTunnelsLane(const Picture& p, double lane) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  laneFrame(svg, lane, "Tunnels", f.tunnels.size());
+  const double mid = lane + kLaneHeight / 2;
+  std::vector<std::string> past;
+  for (const Span& t : f.tunnels) {
+    if (beyond(t.end)) past.push_back("tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) +
+                                      " to " + std::to_string(t.end) + " m");
+    if (beyond(t.start)) continue;
+    const double x0 = axis.x(static_cast<double>(t.start)), x1 = std::max(axis.x(static_cast<double>(t.end)), x0 + 2);
+    svg.rect(x0, mid - 6, x1 - x0, 12, std::string("fill=\"") + kTunnelColour + "\"",
+             "tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) + " to " +
+                 std::to_string(t.end) + " m");
+  }
+  beyondEnd(svg, mid, past, s.routeLength);
+  
+}
+
+// Protection points and limit points.
+void drawProtectionPointsLane(const Picture& p, double lane) {
+  Svg& svg = p.svg;
+  const PlotScenario& s = p.s;
+  const RouteFeatures& f = p.f;
+  const Axis& axis = p.axis;
+  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
+  laneFrame(svg, lane, "Protection points", f.protectionPoints.size());
+  const double mid = lane + kLaneHeight / 2;
+  std::vector<std::string> past;
+  for (const PointItem& p : f.protectionPoints) {
+    if (beyond(p.metre)) {
+      past.push_back("protection point in cell " + std::to_string(p.cell) + ", " + std::to_string(p.metre) + " m");
+      continue;
+    }
+    const double x = axis.x(static_cast<double>(p.metre));
+    const bool zero = p.c->kind == static_cast<uint8_t>(CellKind::LimitPointZero);
+    svg.path("M" + fmt(x - 5) + " " + fmt(mid - 5) + "L" + fmt(x + 5) + " " + fmt(mid - 5) + "L" + fmt(x) + " " +
+                 fmt(mid + 5) + "Z",
+             zero ? std::string("fill=\"white\" stroke=\"") + kProtectionColour + "\" stroke-width=\"1.5\""
+                  : std::string("fill=\"") + kProtectionColour + "\"",
+             (zero ? std::string("limit point (zero)") : "protection point " + std::to_string(p.c->value1) + " km/h") +
+                 " in cell " + std::to_string(p.cell) + ", " + metresText(p.metre));
+  }
+  beyondEnd(svg, mid, past, s.routeLength);
+  
+}
+
+// The distance axis, in kilometres.
+void drawDistanceAxis(const Picture& p, double axisTop) {
+  Svg& svg = p.svg;
+  const Axis& axis = p.axis;
+  const double tickStep = p.tickStep;
+  svg.line(kLeft, axisTop, kLeft + kPlotWidth, axisTop, "stroke=\"#333\"");
+  for (double m = 0; m <= axis.length + 1e-9; m += tickStep) {
+  svg.line(axis.x(m), axisTop, axis.x(m), axisTop + 6, "stroke=\"#333\"");
+  svg.label(axis.x(m), axisTop + 20, kmText(m), "font-size=\"11\" text-anchor=\"middle\"");
+  }
+  svg.label(kLeft + kPlotWidth / 2, axisTop + 40, "distance along the line (km)",
+          "font-size=\"12\" text-anchor=\"middle\" fill=\"#333\"");
+}
+
+// The legend: a symbol and its meaning for every mark.
+void drawLegend(const Picture& p, double legendTop) {
+  Svg& svg = p.svg;
+  double x = 20;
+  const double y = legendTop + 16;
+  // Each entry draws its symbol at (x, y) with the picture's own shapes.
+  auto entry = [&](const auto& drawSymbol, const std::string& text) {
+    drawSymbol();
+    svg.label(x + 14, y + 4, text, "font-size=\"11\" fill=\"#333\"");
+    x += 24 + static_cast<double>(text.size()) * kLegendCharWidth;
+  };
+  auto fill = [](const char* colour) { return std::string("fill=\"") + colour + "\""; };
+  auto outline = [](const char* colour, const char* width) {
+    return std::string("fill=\"white\" stroke=\"") + colour + "\" stroke-width=\"" + width + "\"";
+  };
+  entry([&] { svg.circle(x + 4, y, 4, fill(kStationColour)); }, "station: stop");
+  entry([&] { svg.circle(x + 4, y, 3.5, outline(kStationColour, "1.5")); }, "passed");
+  entry([&] { svg.rect(x, y - 4, 8, 8, fill(kStationColour)); }, "start, end");
+  entry([&] { svg.line(x, y, x + 10, y, std::string("stroke=\"") + kSpeedColour + "\" stroke-width=\"2\""); },
+        "speed limit");
+  entry([&] { svg.rect(x, y - 4, 10, 8, fill(kSlowdownColour)); }, "slow-down (triangle: warning board)");
+  entry([&] { svg.circle(x + 4, y, 3, fill(kSignalColour)); }, "signal");
+  entry([&] { svg.rect(x, y - 4, 8, 8, outline(kBoardColour, "1.6")); }, "speed board (category a, km/h)");
+  entry(
+      [&] {
+        svg.path("M" + fmt(x + 4) + " " + fmt(y - 5) + "L" + fmt(x + 8) + " " + fmt(y) + "L" + fmt(x + 4) + " " +
+                     fmt(y + 5) + "L" + fmt(x) + " " + fmt(y) + "Z",
+                 fill(kIndicationColour));
+      },
+      "indication board");
+  entry(
+      [&] {
+        svg.rect(x, y - 6, 5, 6, fill(kRightCurveColour));
+        svg.rect(x + 5, y, 5, 6, fill(kLeftCurveColour));
+      },
+      "curve: right, left");
+  entry([&] { svg.rect(x, y - 5, 10, 10, fill(kTunnelColour)); }, "tunnel");
+  entry(
+      [&] {
+        svg.path("M" + fmt(x - 1) + " " + fmt(y - 5) + "L" + fmt(x + 9) + " " + fmt(y - 5) + "L" + fmt(x + 4) + " " +
+                     fmt(y + 5) + "Z",
+                 fill(kProtectionColour));
+      },
+      "protection point");
+  entry(
+      [&] {
+        svg.path("M" + fmt(x) + " " + fmt(y - 5) + "L" + fmt(x + 7) + " " + fmt(y) + "L" + fmt(x) + " " +
+                     fmt(y + 5) + "Z",
+                 fill(kBeyondColour));
+      },
+      "past the route's end");
+  svg.label(20, legendTop + 38,
+            "Hover over any mark for its exact position and values. Items stand at the metre of their 50 m cell; "
+            "station times are the scenario's, stops dwell as long as the hover text says.",
+            "font-size=\"11\" fill=\"#777\"");
+}
+
+}  // namespace
+
 std::string renderPlotSvg(const PlotScenario& s) {
   const RouteFeatures f = gatherFeatures(s);
   const Axis axis{static_cast<double>(std::max<int32_t>(s.routeLength, 50))};
@@ -443,352 +869,27 @@ std::string renderPlotSvg(const PlotScenario& s) {
   const double axisTop = lanesTop + laneCount * kLaneHeight + 4;
   const double legendTop = axisTop + 40;
   const double height = legendTop + 50;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
 
   // Kilometre grid over every panel of the distance axis.
   for (double m = 0; m <= axis.length + 1e-9; m += tickStep)
     svg.line(axis.x(m), speedTop, axis.x(m), axisTop, std::string("stroke=\"") + kGridColour + "\"");
 
-  // Stations: time and name above the profiles, platforms as bars, and a
-  // faint guide line down through every panel. A filled mark is a stop, a
-  // hollow one a station passed, a square the start or the end of the run.
-  svg.label(kLeft - 40, stationTop + kStationLaneHeight - 8, "Stations",
-            "font-size=\"13\" font-weight=\"bold\" text-anchor=\"end\"");
-  {
-    double lastLabelX = -1e9;
-    const double base = stationTop + kStationLaneHeight - 14;
-    const double cosA = std::cos(kLabelTurn), sinA = std::sin(kLabelTurn);
-    // Room along the turned label, up to the top of the lane.
-    const double room = (kStationLaneHeight - 22) / sinA;
-    std::vector<std::string> past;
-    for (const Station& st : f.stations) {
-      if (beyond(st.position)) {
-        past.push_back(st.name + " at " + std::to_string(st.position) + " m");
-        continue;
-      }
-      const double x = axis.x(static_cast<double>(st.position));
-      svg.line(x, base + 4, x, axisTop, "stroke=\"#9db8dc\" stroke-dasharray=\"2 4\"");
-      if (st.hasPlatform)
-        svg.rect(axis.x(static_cast<double>(st.start)), base + 4,
-                 axis.x(static_cast<double>(st.end)) - axis.x(static_cast<double>(st.start)), 6,
-                 std::string("fill=\"") + kStationColour + "\"",
-                 st.name + ": platform " + std::to_string(st.start) + " to " + std::to_string(st.end) + " m");
-      const std::string title = st.name + " (entry " + std::to_string(st.entry) + "), " + metresText(st.position) +
-                                (st.call ? ": " + callText(st) : std::string());
-      const std::string filled = std::string("fill=\"") + kStationColour + "\"";
-      if (st.call == StationCall::Start || st.call == StationCall::End)
-        svg.rect(x - 3.5, base + 3.5, 7, 7, filled, title);
-      else if (st.call == StationCall::Pass)
-        svg.circle(x, base + 7, 3, std::string("fill=\"white\" stroke=\"") + kStationColour + "\" stroke-width=\"1.5\"",
-                   title);
-      else
-        svg.circle(x, base + 7, 3.5, filled, title);
-      if (x - lastLabelX < 12) continue;
-      lastLabelX = x;
-      double along = 0;  // where the name starts along the turned label
-      if (st.time) {
-        const std::string time = timeOfDayText(*st.time);
-        svg.raw("<text x=\"" + fmt(x + 2) + "\" y=\"" + fmt(base - 2) + "\" font-size=\"10\" fill=\"#666\" transform=\"rotate(" +
-                fmt(-kLabelTurn * 180 / kPi) + " " + fmt(x + 2) + " " + fmt(base - 2) + ")\">" + time + "</text>\n");
-        along = static_cast<double>(time.size()) * kNameCharWidth * 10 / 11 + 5;
-      }
-      std::string name = st.name;
-      const size_t fits = static_cast<size_t>(std::max(0.0, (room - along) / kNameCharWidth));
-      if (utf8Length(name) > fits) name = utf8Prefix(name, fits > 1 ? fits - 1 : 0) + "…";
-      const double nx = x + 2 + cosA * along, ny = base - 2 - sinA * along;
-      svg.raw("<text x=\"" + fmt(nx) + "\" y=\"" + fmt(ny) + "\" font-size=\"11\" fill=\"" + kStationColour +
-              "\" transform=\"rotate(" + fmt(-kLabelTurn * 180 / kPi) + " " + fmt(nx) + " " + fmt(ny) + ")\">" +
-              xmlEscape(name) + "</text>\n");
-    }
-    beyondEnd(svg, base + 7, past, s.routeLength);
-  }
-
-  // Speed limit, with the slow-downs over it.
-  {
-    std::vector<double> speed = profile(s.grid, axis, [](const TrackCell& c) { return c.speedLimit * 5.0; });
-    double high = 0;
-    for (double v : speed) high = std::max(high, v);
-    for (const Slowdown& sd : f.slowdowns) high = std::max(high, static_cast<double>(sd.speed));
-    high = std::max(20.0, std::ceil((high + 10) / 20) * 20);
-    const Scale scale{speedTop, kSpeedHeight, 0, high};
-    panelFrame(svg, speedTop, kSpeedHeight, "Speed limit", "km/h");
-    yTicks(svg, scale, niceStep(high, 4));
-    for (const Slowdown& sd : f.slowdowns) {
-      const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 2);
-      const std::string title = "slow-down " + std::to_string(sd.speed) + " km/h from " +
-                                std::to_string(sd.start) + " to " + std::to_string(sd.end) + " m";
-      svg.rect(x0, speedTop, x1 - x0, kSpeedHeight, std::string("fill=\"") + kSlowdownColour + "\" fill-opacity=\"0.13\"",
-               title);
-      svg.line(x0, scale.y(sd.speed), x1, scale.y(sd.speed),
-               std::string("stroke=\"") + kSlowdownColour + "\" stroke-width=\"2.5\"");
-      svg.label(x1 + 3, scale.y(sd.speed) + 4, std::to_string(sd.speed),
-                std::string("font-size=\"11\" fill=\"") + kSlowdownColour + "\" font-weight=\"bold\"");
-    }
-    if (!speed.empty())
-      svg.path(stepPath(speed, axis, scale),
-               std::string("fill=\"none\" stroke=\"") + kSpeedColour + "\" stroke-width=\"1.8\"");
-  }
-
-  // Gradient: uphill above the zero line, downhill below.
-  {
-    std::vector<double> gradient = profile(s.grid, axis, [](const TrackCell& c) { return c.gradient - 100.0; });
-    double extent = 5;
-    for (double v : gradient) extent = std::max(extent, std::abs(v));
-    extent = std::ceil(extent / 5) * 5;
-    const Scale scale{gradientTop, kGradientHeight, -extent, extent};
-    panelFrame(svg, gradientTop, kGradientHeight, "Gradient", "per mille");
-    yTicks(svg, scale, niceStep(2 * extent, 4));
-    std::vector<double> up(gradient), down(gradient);
-    for (double& v : up) v = std::max(v, 0.0);
-    for (double& v : down) v = std::min(v, 0.0);
-    const std::string zero = fmt(scale.y(0));
-    for (const auto& [values, colour] : {std::make_pair(&up, kUphillColour), std::make_pair(&down, kDownhillColour)}) {
-      if (values->empty()) continue;
-      std::string d = stepPath(*values, axis, scale);
-      d += "V" + zero + "H" + fmt(axis.x(0)) + "Z";
-      svg.path(d, std::string("fill=\"") + colour + "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"0.8\"");
-    }
-    svg.line(kLeft, scale.y(0), kLeft + kPlotWidth, scale.y(0), "stroke=\"#777\"");
-    svg.label(kLeft + kPlotWidth - 4, gradientTop + 13, "uphill", std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kUphillColour + "\"");
-    svg.label(kLeft + kPlotWidth - 4, gradientTop + kGradientHeight - 5, "downhill",
-              std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kDownhillColour + "\"");
-  }
-
-  // Adhesion.
-  {
-    std::vector<double> adhesion = profile(s.grid, axis, [](const TrackCell& c) { return static_cast<double>(c.adhesion); });
-    double low = 255, high = 0;
-    for (double v : adhesion) {
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
-    if (adhesion.empty()) low = high = 0;
-    low = std::max(0.0, std::floor((low - 2) / 5) * 5);
-    high = std::ceil((high + 2) / 5) * 5;
-    const Scale scale{adhesionTop, kAdhesionHeight, low, high};
-    panelFrame(svg, adhesionTop, kAdhesionHeight, "Adhesion", "");
-    yTicks(svg, scale, niceStep(high - low, 2));
-    if (!adhesion.empty())
-      svg.path(stepPath(adhesion, axis, scale),
-               std::string("fill=\"none\" stroke=\"") + kAdhesionColour + "\" stroke-width=\"1.8\"");
-  }
-
+  const Picture p{svg, s, f, axis, tickStep};
+  drawStationLane(p, stationTop, axisTop);
+  drawSpeedPanel(p, speedTop);
+  drawGradientPanel(p, gradientTop);
+  drawAdhesionPanel(p, adhesionTop);
   // Lanes of point items, after the curves. Items past the route's end are
   // counted at the right end of their lane.
   double lane = lanesTop;
-  {
-    laneFrame(svg, lane, "Curves", f.curves.size());
-    const double mid = lane + kLaneHeight / 2;
-    std::vector<std::string> past;
-    for (const PlanCurve& c : f.curves) {
-      const std::string title = curveText(c);
-      if (beyond(c.start)) {
-        past.push_back(title);
-        continue;
-      }
-      // Right-hand curves above the line, left-hand ones below; the sharper
-      // the curve, the taller its bar.
-      const double x0 = axis.x(static_cast<double>(c.start));
-      const double x1 = std::max(axis.x(static_cast<double>(c.start + c.length)), x0 + 1.5);
-      const double h = 2 + 7.0 * (c.curveClass == 0 ? 6 : c.curveClass) / 6;
-      svg.rect(x0, c.side > 0 ? mid - h : mid, x1 - x0, h,
-               std::string("fill=\"") + (c.side > 0 ? kRightCurveColour : kLeftCurveColour) + "\"", title);
-    }
-    svg.label(kLeft + kPlotWidth - 4, lane + 8, "right", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
-    svg.label(kLeft + kPlotWidth - 4, lane + kLaneHeight - 1, "left", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
-    beyondEnd(svg, mid, past, s.routeLength);
+  for (void (*draw)(const Picture&, double) : {drawCurvesLane, drawSignalsLane, drawSpeedBoardsLane,
+                                               drawIndicationBoardsLane, drawSlowdownsLane, drawTunnelsLane,
+                                               drawProtectionPointsLane}) {
+    draw(p, lane);
     lane += kLaneHeight;
   }
-  {
-    laneFrame(svg, lane, "Signals", f.signals.size());
-    const double mid = lane + kLaneHeight / 2;
-    std::vector<std::string> past;
-    for (const PointItem& p : f.signals) {
-      if (beyond(p.metre)) {
-        past.push_back("signal at " + std::to_string(p.metre) + " m");
-        continue;
-      }
-      const double x = axis.x(static_cast<double>(p.metre));
-      svg.line(x, mid + 8, x, mid - 4, std::string("stroke=\"") + kSignalColour + "\" stroke-width=\"1.2\"");
-      svg.circle(x, mid - 6, 3, std::string("fill=\"") + kSignalColour + "\"",
-                 "signal at " + metresText(p.metre) + ", cell " + std::to_string(p.cell) + ": values " +
-                     std::to_string(p.c->value1) + " " + std::to_string(p.c->value2) + " " +
-                     std::to_string(p.c->value3) + " " + std::to_string(p.c->value4) +
-                     (p.c->signalTime ? ", time " + std::to_string(p.c->signalTime) : std::string()));
-    }
-    beyondEnd(svg, mid, past, s.routeLength);
-    lane += kLaneHeight;
-  }
-  {
-    laneFrame(svg, lane, "Speed boards", f.speedBoards.size());
-    const double mid = lane + kLaneHeight / 2;
-    double lastLabelEnd = -1e9;
-    std::vector<std::string> past;
-    for (const PointItem& p : f.speedBoards) {
-      if (beyond(p.metre)) {
-        past.push_back("speed board at " + std::to_string(p.metre) + " m");
-        continue;
-      }
-      const double x = axis.x(static_cast<double>(p.metre));
-      svg.rect(x - 3.5, mid - 3.5, 7, 7, std::string("fill=\"white\" stroke=\"") + kBoardColour + "\" stroke-width=\"1.6\"",
-               "speed board at " + metresText(p.metre) + ": categories a " + speedPair(p.c->value1) + ", b " +
-                   speedPair(p.c->value2) + ", c " + speedPair(p.c->value3) + " km/h (left/right side)");
-      // The category a speed on the left side, where there is room for it.
-      const std::string text = std::to_string(p.c->value1 / 100 * 5);
-      if (x + 5 > lastLabelEnd + 3) {
-        svg.label(x + 5, mid - 4, text, std::string("font-size=\"9\" fill=\"") + kBoardColour + "\"");
-        lastLabelEnd = x + 5 + static_cast<double>(text.size()) * 5.5;
-      }
-    }
-    beyondEnd(svg, mid, past, s.routeLength);
-    lane += kLaneHeight;
-  }
-  {
-    laneFrame(svg, lane, "Indication boards", f.indicationBoards.size());
-    const double mid = lane + kLaneHeight / 2;
-    std::vector<std::string> past;
-    for (const PointItem& p : f.indicationBoards) {
-      if (beyond(p.metre)) {
-        past.push_back("indication board at " + std::to_string(p.metre) + " m: " + boardText(s, *p.c));
-        continue;
-      }
-      const double x = axis.x(static_cast<double>(p.metre));
-      svg.path("M" + fmt(x) + " " + fmt(mid - 5) + "L" + fmt(x + 4) + " " + fmt(mid) + "L" + fmt(x) + " " +
-                   fmt(mid + 5) + "L" + fmt(x - 4) + " " + fmt(mid) + "Z",
-               std::string("fill=\"") + kIndicationColour + "\"",
-               "indication board at " + metresText(p.metre) + ": " + boardText(s, *p.c));
-    }
-    beyondEnd(svg, mid, past, s.routeLength);
-    lane += kLaneHeight;
-  }
-  {
-    laneFrame(svg, lane, "Slow-downs", f.slowdowns.size());
-    const double mid = lane + kLaneHeight / 2;
-    std::vector<std::string> past;
-    for (const PointItem& p : f.warningRuns) {
-      if (beyond(p.metre)) continue;  // counted with its slow-down
-      const double x = axis.x(static_cast<double>(p.metre));
-      svg.line(x, mid - 3, x, mid + 3, std::string("stroke=\"") + kSlowdownColour + "\"");
-    }
-    for (const Slowdown& sd : f.slowdowns) {
-      if (beyond(sd.start)) {
-        past.push_back("slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " m");
-        continue;
-      }
-      if (beyond(sd.end)) past.push_back("the end of the slow-down from " + std::to_string(sd.start) + " m, at " +
-                                         std::to_string(sd.end) + " m");
-      const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 3);
-      if (sd.warning) {
-        const double wx = axis.x(static_cast<double>(*sd.warning));
-        svg.line(wx, mid, x0, mid, std::string("stroke=\"") + kSlowdownColour + "\" stroke-dasharray=\"3 2\"");
-        svg.path("M" + fmt(wx) + " " + fmt(mid - 7) + "L" + fmt(wx + 6) + " " + fmt(mid + 5) + "L" + fmt(wx - 6) +
-                     " " + fmt(mid + 5) + "Z",
-                 std::string("fill=\"white\" stroke=\"") + kSlowdownColour + "\" stroke-width=\"1.6\"",
-                 "warning board of the " + std::to_string(sd.speed) + " km/h slow-down, " + metresText(*sd.warning));
-      }
-      svg.rect(x0, mid - 5, x1 - x0, 10, std::string("fill=\"") + kSlowdownColour + "\"",
-               "slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " to " +
-                   std::to_string(sd.end) + " m");
-    }
-    beyondEnd(svg, mid, past, s.routeLength);
-    lane += kLaneHeight;
-  }
-  {
-    laneFrame(svg, lane, "Tunnels", f.tunnels.size());
-    const double mid = lane + kLaneHeight / 2;
-    std::vector<std::string> past;
-    for (const Span& t : f.tunnels) {
-      if (beyond(t.end)) past.push_back("tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) +
-                                        " to " + std::to_string(t.end) + " m");
-      if (beyond(t.start)) continue;
-      const double x0 = axis.x(static_cast<double>(t.start)), x1 = std::max(axis.x(static_cast<double>(t.end)), x0 + 2);
-      svg.rect(x0, mid - 6, x1 - x0, 12, std::string("fill=\"") + kTunnelColour + "\"",
-               "tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) + " to " +
-                   std::to_string(t.end) + " m");
-    }
-    beyondEnd(svg, mid, past, s.routeLength);
-    lane += kLaneHeight;
-  }
-  {
-    laneFrame(svg, lane, "Protection points", f.protectionPoints.size());
-    const double mid = lane + kLaneHeight / 2;
-    std::vector<std::string> past;
-    for (const PointItem& p : f.protectionPoints) {
-      if (beyond(p.metre)) {
-        past.push_back("protection point in cell " + std::to_string(p.cell) + ", " + std::to_string(p.metre) + " m");
-        continue;
-      }
-      const double x = axis.x(static_cast<double>(p.metre));
-      const bool zero = p.c->kind == static_cast<uint8_t>(CellKind::LimitPointZero);
-      svg.path("M" + fmt(x - 5) + " " + fmt(mid - 5) + "L" + fmt(x + 5) + " " + fmt(mid - 5) + "L" + fmt(x) + " " +
-                   fmt(mid + 5) + "Z",
-               zero ? std::string("fill=\"white\" stroke=\"") + kProtectionColour + "\" stroke-width=\"1.5\""
-                    : std::string("fill=\"") + kProtectionColour + "\"",
-               (zero ? std::string("limit point (zero)") : "protection point " + std::to_string(p.c->value1) + " km/h") +
-                   " in cell " + std::to_string(p.cell) + ", " + metresText(p.metre));
-    }
-    beyondEnd(svg, mid, past, s.routeLength);
-    lane += kLaneHeight;
-  }
-
-  // The distance axis.
-  svg.line(kLeft, axisTop, kLeft + kPlotWidth, axisTop, "stroke=\"#333\"");
-  for (double m = 0; m <= axis.length + 1e-9; m += tickStep) {
-    svg.line(axis.x(m), axisTop, axis.x(m), axisTop + 6, "stroke=\"#333\"");
-    svg.label(axis.x(m), axisTop + 20, kmText(m), "font-size=\"11\" text-anchor=\"middle\"");
-  }
-  svg.label(kLeft + kPlotWidth / 2, axisTop + 40, "distance along the line (km)",
-            "font-size=\"12\" text-anchor=\"middle\" fill=\"#333\"");
-
-  // Legend.
-  {
-    double x = 20;
-    const double y = legendTop + 16;
-    auto entry = [&](const std::string& symbol, const std::string& text) {
-      svg.raw(symbol);
-      svg.label(x + 14, y + 4, text, "font-size=\"11\" fill=\"#333\"");
-      x += 24 + static_cast<double>(text.size()) * kLegendCharWidth;
-    };
-    auto colourStyle = [](const char* colour) { return std::string("fill=\"") + colour + "\""; };
-    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"4\" " + colourStyle(kStationColour) + "/>\n",
-          "station: stop");
-    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"3.5\" fill=\"white\" stroke=\"" + kStationColour +
-              "\" stroke-width=\"1.5\"/>\n",
-          "passed");
-    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 4) + "\" width=\"8\" height=\"8\" " + colourStyle(kStationColour) +
-              "/>\n",
-          "start, end");
-    entry("<line x1=\"" + fmt(x) + "\" y1=\"" + fmt(y) + "\" x2=\"" + fmt(x + 10) + "\" y2=\"" + fmt(y) + "\" stroke=\"" +
-              kSpeedColour + "\" stroke-width=\"2\"/>\n",
-          "speed limit");
-    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 4) + "\" width=\"10\" height=\"8\" fill=\"" + kSlowdownColour +
-              "\"/>\n",
-          "slow-down (triangle: warning board)");
-    entry("<circle cx=\"" + fmt(x + 4) + "\" cy=\"" + fmt(y) + "\" r=\"3\" " + colourStyle(kSignalColour) + "/>\n", "signal");
-    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 4) + "\" width=\"8\" height=\"8\" fill=\"white\" stroke=\"" +
-              kBoardColour + "\" stroke-width=\"1.6\"/>\n",
-          "speed board (category a, km/h)");
-    entry("<path d=\"M" + fmt(x + 4) + " " + fmt(y - 5) + "L" + fmt(x + 8) + " " + fmt(y) + "L" + fmt(x + 4) + " " +
-              fmt(y + 5) + "L" + fmt(x) + " " + fmt(y) + "Z\" " + colourStyle(kIndicationColour) + "/>\n",
-          "indication board");
-    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 6) + "\" width=\"5\" height=\"6\" " + colourStyle(kRightCurveColour) +
-              "/><rect x=\"" + fmt(x + 5) + "\" y=\"" + fmt(y) + "\" width=\"5\" height=\"6\" " +
-              colourStyle(kLeftCurveColour) + "/>\n",
-          "curve: right, left");
-    entry("<rect x=\"" + fmt(x) + "\" y=\"" + fmt(y - 5) + "\" width=\"10\" height=\"10\" " + colourStyle(kTunnelColour) +
-              "/>\n",
-          "tunnel");
-    entry("<path d=\"M" + fmt(x - 1) + " " + fmt(y - 5) + "L" + fmt(x + 9) + " " + fmt(y - 5) + "L" + fmt(x + 4) + " " +
-              fmt(y + 5) + "Z\" " + colourStyle(kProtectionColour) + "/>\n",
-          "protection point");
-    entry("<path d=\"M" + fmt(x) + " " + fmt(y - 5) + "L" + fmt(x + 7) + " " + fmt(y) + "L" + fmt(x) + " " + fmt(y + 5) +
-              "Z\" " + colourStyle(kBeyondColour) + "/>\n",
-          "past the route's end");
-    svg.label(20, legendTop + 38,
-              "Hover over any mark for its exact position and values. Items stand at the metre of their 50 m cell; "
-              "station times are the scenario's, stops dwell as long as the hover text says.",
-              "font-size=\"11\" fill=\"#777\"");
-  }
+  drawDistanceAxis(p, axisTop);
+  drawLegend(p, legendTop);
 
   Svg head;
   head.raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");

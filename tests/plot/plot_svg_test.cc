@@ -1,12 +1,12 @@
-#include "app/plot_svg.h"
+#include "plot/plot_svg.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
-#include "tests/app/small_scenario.h"
-#include "tests/app/structured_text_check.h"
+#include "tests/small_scenario.h"
+#include "tests/structured_text_check.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 

@@ -3,12 +3,12 @@
 // and adhesion profiles, and lanes for signals, speed boards, indication
 // boards, slow-downs with their warning points, tunnels and protection
 // points. Every mark carries a <title>, which a browser shows on hover.
-#ifndef SCENGEN_APP_PLOT_SVG_H_
-#define SCENGEN_APP_PLOT_SVG_H_
+#ifndef SCENGEN_PLOT_PLOT_SVG_H_
+#define SCENGEN_PLOT_PLOT_SVG_H_
 
 #include <string>
 
-#include "app/route_features.h"
+#include "plot/route_features.h"
 
 // The whole SVG document, UTF-8.
 std::string renderPlotSvg(const PlotScenario& scenario);
@@ -17,4 +17,4 @@ std::string renderPlotSvg(const PlotScenario& scenario);
 // characters that XML does not allow replaced by '?'.
 std::string xmlEscape(const std::string& text);
 
-#endif  // SCENGEN_APP_PLOT_SVG_H_
+#endif  // SCENGEN_PLOT_PLOT_SVG_H_

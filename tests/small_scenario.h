@@ -1,7 +1,7 @@
 // A small scenario with one of everything the author tools draw, as its two
 // description files, and a way to load it as `plot` and `view` do.
-#ifndef SCENGEN_TESTS_APP_SMALL_SCENARIO_H_
-#define SCENGEN_TESTS_APP_SMALL_SCENARIO_H_
+#ifndef SCENGEN_TESTS_SMALL_SCENARIO_H_
+#define SCENGEN_TESTS_SMALL_SCENARIO_H_
 
 #include <fstream>
 #include <sstream>
@@ -52,4 +52,4 @@ inline int loadDescriptions(const TestFolder& folder, const std::string& line, c
   return status;
 }
 
-#endif  // SCENGEN_TESTS_APP_SMALL_SCENARIO_H_
+#endif  // SCENGEN_TESTS_SMALL_SCENARIO_H_

@@ -1,10 +1,10 @@
-#include "app/route_features.h"
+#include "plot/route_features.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "tests/app/small_scenario.h"
+#include "tests/small_scenario.h"
 #include "tests/run_program.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The interactive page of `scengen view`: one self-contained HTML file with
 // its style, its script and the scenario's data inline, so that it opens
 // offline and fetches nothing. The page's template, style and script are the
-// files of app/view/, built into the program.
+// files of plot/view/, built into the program.
 //
 // The data is one JSON object in a <script type="application/json"> element,
 // written compactly so that the page stays a few MB for the longest route:
@@ -14,8 +14,8 @@
 // - stations, slow-downs, curves, the 87 entries of the scenario record, the
 //   records of the descriptions with the cells they name and their lines,
 //   and the faults and warnings with their places.
-#ifndef SCENGEN_APP_VIEW_PAGE_H_
-#define SCENGEN_APP_VIEW_PAGE_H_
+#ifndef SCENGEN_PLOT_VIEW_PAGE_H_
+#define SCENGEN_PLOT_VIEW_PAGE_H_
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/route_features.h"
+#include "plot/route_features.h"
 #include "app/scenario_input.h"
 
 // Metres between two points of the plan in the page.
@@ -55,4 +55,4 @@ std::vector<int64_t> planDeltas(const std::vector<std::pair<double, double>>& pl
 // to right: text put in is never searched for markers.
 std::string fillTemplate(std::string_view html, const std::vector<std::pair<std::string, std::string>>& fills);
 
-#endif  // SCENGEN_APP_VIEW_PAGE_H_
+#endif  // SCENGEN_PLOT_VIEW_PAGE_H_
