@@ -13,13 +13,10 @@
 #include "compiler/fault_recovery.h"
 #include "app/wait_indicator.h"
 #include "compiler/lint.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
+#include "base/strings.h"
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // A file of the run: what it is, in words, and its name.
 struct RunFile {

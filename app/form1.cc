@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
 #include "app/disk_description.h"
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/file_names.h"
 #include "app/platform.h"
 #include "app/report.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/platform.h"
+#include "base/exit_status.h"
 #include "compiler/description_source.h"
 #include "compiler/lint.h"
 #include "compiler/scenario_state.h"
@@ -25,11 +26,6 @@ struct FinishOutcome {
                              // nothing to finish, no binary file written
 };
 
-// Exit statuses of the program.
-constexpr int kExitSuccess = 0;
-constexpr int kExitUsageOrFile = 1;
-constexpr int kExitHeaderError = 2;
-constexpr int kExitFaultRecorded = 3;
 
 // The run sequence with no arguments, into form.fileFolder, holding the
 // folder's lock (FolderLock) from the first file to the last; when it must

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/file_error.h"
+#include "base/file_error.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 
 // The folder of the running executable, as the kernel reports it, without a
 // trailing separator. Throws FileError when it cannot be found.

@@ -7,13 +7,10 @@
 #include "plot/plot_svg.h"
 #include "app/scenario_input.h"
 #include "app/wait_indicator.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
+#include "base/strings.h"
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 int usage(std::ostream& err, const std::string& message) {
   err << "scengen: error: plot: " << message << "\nRun 'scengen plot --help' for usage.\n";

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "compiler/fault_catalogue.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

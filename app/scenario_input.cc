@@ -7,16 +7,13 @@
 #include "app/report.h"
 #include "compiler/fault_catalogue.h"
 #include "output/binary_readers.h"
+#include "base/strings.h"
 
 namespace {
 
 // Binary files larger than this are refused: the longest route gives a line
 // data file of about 20 MB.
 constexpr size_t kMaxBinaryBytes = size_t{256} << 20;
-
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 std::string baseName(const std::string& path) {
   size_t slash = path.rfind('/');

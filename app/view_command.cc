@@ -7,7 +7,7 @@
 #include "app/scenario_input.h"
 #include "plot/view_page.h"
 #include "app/wait_indicator.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 int runViewCommand(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   auto usage = [&](const std::string& message) {

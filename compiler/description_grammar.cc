@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "compiler/runtime_failure.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

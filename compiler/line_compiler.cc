@@ -12,7 +12,7 @@
 #include "compiler/mountains.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/speed_boards.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

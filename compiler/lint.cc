@@ -11,7 +11,7 @@
 #include "compiler/runtime_failure.h"
 #include "compiler/slowdowns.h"
 #include "compiler/track_grid.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

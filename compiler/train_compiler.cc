@@ -12,7 +12,7 @@
 #include "compiler/runtime_failure.h"
 #include "compiler/signals.h"
 #include "compiler/slowdowns.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

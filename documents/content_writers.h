@@ -4,7 +4,7 @@
 #ifndef SCENGEN_DOCUMENTS_CONTENT_WRITERS_H_
 #define SCENGEN_DOCUMENTS_CONTENT_WRITERS_H_
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 
 // The line description, ROUTE_linea.txt.
 void dati_linea(ByteSink& out);

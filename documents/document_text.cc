@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 
 // Writes every element of `table` before the first one equal to the end
 // marker (exact comparison), as stored, followed by CR LF. Elements after the

@@ -6,7 +6,7 @@
 
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

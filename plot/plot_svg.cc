@@ -1,5 +1,5 @@
 #include "plot/plot_svg.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 #include <algorithm>
 #include <cmath>

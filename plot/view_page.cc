@@ -12,7 +12,7 @@
 #include "plot/view_page_template.h"
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "output/binary_readers.h"
 #include "output/binary_writers.h"
 #include "tests/structured_text_check.h"

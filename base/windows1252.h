@@ -1,7 +1,7 @@
 // Windows-1252 text: the one byte-per-character set of every file the system
 // reads or writes. In memory, text is UTF-8; it is converted at the file.
-#ifndef SCENGEN_COMPILER_WINDOWS1252_H_
-#define SCENGEN_COMPILER_WINDOWS1252_H_
+#ifndef SCENGEN_BASE_WINDOWS1252_H_
+#define SCENGEN_BASE_WINDOWS1252_H_
 
 #include <cstdint>
 #include <optional>
@@ -53,4 +53,4 @@ bool containsExact(std::string_view text, std::string_view word);
 // keyword of the description files is ASCII).
 bool containsAnyCase(std::string_view text, std::string_view word);
 
-#endif  // SCENGEN_COMPILER_WINDOWS1252_H_
+#endif  // SCENGEN_BASE_WINDOWS1252_H_
