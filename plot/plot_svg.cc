@@ -2,6 +2,7 @@
 #include "base/windows1252.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -129,6 +130,21 @@ class Svg {
   }
 };
 
+// A closed polygon through `points`, as the path data of an SVG path
+// (appended piece by piece: GCC 12 warns falsely, -Wrestrict, about the same
+// text joined with operator+ after a literal).
+std::string polygon(std::initializer_list<std::pair<double, double>> points) {
+  std::string d;
+  for (const auto& [x, y] : points) {
+    d += d.empty() ? "M" : "L";
+    d += fmt(x);
+    d += ' ';
+    d += fmt(y);
+  }
+  d += 'Z';
+  return d;
+}
+
 // The distance axis: metres along the line to x.
 struct Axis {
   double length;
@@ -251,7 +267,7 @@ void beyondEnd(Svg& svg, double mid, const std::vector<std::string>& items, int6
   const size_t shown = std::min<size_t>(items.size(), 12);
   for (size_t i = 0; i < shown; ++i) title += (i ? "; " : " ") + items[i];
   if (shown < items.size()) title += "; and " + std::to_string(items.size() - shown) + " more";
-  svg.path("M" + fmt(x) + " " + fmt(mid - 5) + "L" + fmt(x + 7) + " " + fmt(mid) + "L" + fmt(x) + " " + fmt(mid + 5) + "Z",
+  svg.path(polygon({{x, mid - 5}, {x + 7, mid}, {x, mid + 5}}),
            std::string("fill=\"") + kBeyondColour + "\"", title);
   svg.label(x + 9, mid + 4, "+" + std::to_string(items.size()),
             std::string("font-size=\"10\" font-weight=\"bold\" fill=\"") + kBeyondColour + "\"");
@@ -386,8 +402,9 @@ double drawPlan(Svg& svg, const PlotScenario& s, const RouteFeatures& f, double 
   const double nx = x0 + width - 34, ny = top + 44, ux = std::sin(turn), uy = -std::cos(turn);
   const double tipX = nx + ux * 16, tipY = ny + uy * 16, tailX = nx - ux * 12, tailY = ny - uy * 12;
   svg.line(tailX, tailY, tipX, tipY, "stroke=\"#333\" stroke-width=\"2\"");
-  svg.path("M" + fmt(tipX) + " " + fmt(tipY) + "L" + fmt(tipX - ux * 9 - uy * 5) + " " + fmt(tipY - uy * 9 + ux * 5) +
-               "L" + fmt(tipX - ux * 9 + uy * 5) + " " + fmt(tipY - uy * 9 - ux * 5) + "Z",
+  svg.path(polygon({{tipX, tipY},
+                    {tipX - ux * 9 - uy * 5, tipY - uy * 9 + ux * 5},
+                    {tipX - ux * 9 + uy * 5, tipY - uy * 9 - ux * 5}}),
            "fill=\"#333\"");
   svg.label(tipX + ux * 10, tipY + uy * 10 + 4, "N", "font-size=\"12\" text-anchor=\"middle\" font-weight=\"bold\"");
   svg.label(x0 + width - 60, top + 22, "turned so that the line runs left to right; the arrow points north",
@@ -667,8 +684,7 @@ void drawIndicationBoardsLane(const Picture& p, double lane) {
       continue;
     }
     const double x = axis.x(static_cast<double>(p.metre));
-    svg.path("M" + fmt(x) + " " + fmt(mid - 5) + "L" + fmt(x + 4) + " " + fmt(mid) + "L" + fmt(x) + " " +
-                 fmt(mid + 5) + "L" + fmt(x - 4) + " " + fmt(mid) + "Z",
+    svg.path(polygon({{x, mid - 5}, {x + 4, mid}, {x, mid + 5}, {x - 4, mid}}),
              std::string("fill=\"") + kIndicationColour + "\"",
              "indication board at " + metresText(p.metre) + ": " + boardText(s, *p.c));
   }
@@ -702,8 +718,7 @@ void drawSlowdownsLane(const Picture& p, double lane) {
     if (sd.warning) {
       const double wx = axis.x(static_cast<double>(*sd.warning));
       svg.line(wx, mid, x0, mid, std::string("stroke=\"") + kSlowdownColour + "\" stroke-dasharray=\"3 2\"");
-      svg.path("M" + fmt(wx) + " " + fmt(mid - 7) + "L" + fmt(wx + 6) + " " + fmt(mid + 5) + "L" + fmt(wx - 6) +
-                   " " + fmt(mid + 5) + "Z",
+      svg.path(polygon({{wx, mid - 7}, {wx + 6, mid + 5}, {wx - 6, mid + 5}}),
                std::string("fill=\"white\" stroke=\"") + kSlowdownColour + "\" stroke-width=\"1.6\"",
                "warning board of the " + std::to_string(sd.speed) + " km/h slow-down, " + metresText(*sd.warning));
     }
@@ -755,8 +770,7 @@ void drawProtectionPointsLane(const Picture& p, double lane) {
     }
     const double x = axis.x(static_cast<double>(p.metre));
     const bool zero = p.c->kind == static_cast<uint8_t>(CellKind::LimitPointZero);
-    svg.path("M" + fmt(x - 5) + " " + fmt(mid - 5) + "L" + fmt(x + 5) + " " + fmt(mid - 5) + "L" + fmt(x) + " " +
-                 fmt(mid + 5) + "Z",
+    svg.path(polygon({{x - 5, mid - 5}, {x + 5, mid - 5}, {x, mid + 5}}),
              zero ? std::string("fill=\"white\" stroke=\"") + kProtectionColour + "\" stroke-width=\"1.5\""
                   : std::string("fill=\"") + kProtectionColour + "\"",
              (zero ? std::string("limit point (zero)") : "protection point " + std::to_string(p.c->value1) + " km/h") +
@@ -805,8 +819,7 @@ void drawLegend(const Picture& p, double legendTop) {
   entry([&] { svg.rect(x, y - 4, 8, 8, outline(kBoardColour, "1.6")); }, "speed board (category a, km/h)");
   entry(
       [&] {
-        svg.path("M" + fmt(x + 4) + " " + fmt(y - 5) + "L" + fmt(x + 8) + " " + fmt(y) + "L" + fmt(x + 4) + " " +
-                     fmt(y + 5) + "L" + fmt(x) + " " + fmt(y) + "Z",
+        svg.path(polygon({{x + 4, y - 5}, {x + 8, y}, {x + 4, y + 5}, {x, y}}),
                  fill(kIndicationColour));
       },
       "indication board");
@@ -819,15 +832,13 @@ void drawLegend(const Picture& p, double legendTop) {
   entry([&] { svg.rect(x, y - 5, 10, 10, fill(kTunnelColour)); }, "tunnel");
   entry(
       [&] {
-        svg.path("M" + fmt(x - 1) + " " + fmt(y - 5) + "L" + fmt(x + 9) + " " + fmt(y - 5) + "L" + fmt(x + 4) + " " +
-                     fmt(y + 5) + "Z",
+        svg.path(polygon({{x - 1, y - 5}, {x + 9, y - 5}, {x + 4, y + 5}}),
                  fill(kProtectionColour));
       },
       "protection point");
   entry(
       [&] {
-        svg.path("M" + fmt(x) + " " + fmt(y - 5) + "L" + fmt(x + 7) + " " + fmt(y) + "L" + fmt(x) + " " +
-                     fmt(y + 5) + "Z",
+        svg.path(polygon({{x, y - 5}, {x + 7, y}, {x, y + 5}}),
                  fill(kBeyondColour));
       },
       "past the route's end");
