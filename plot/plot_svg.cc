@@ -1,17 +1,18 @@
 #include "plot/plot_svg.h"
-#include "base/windows1252.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
+
+#include "base/windows1252.h"
 
 namespace {
 
 // Page geometry, in SVG user units (pixels at 100%).
 constexpr double kWidth = 1600;
-constexpr double kLeft = 180;   // room for the lane and panel labels
+constexpr double kLeft = 180;  // room for the lane and panel labels
 constexpr double kRight = 40;
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
 // The heights add up to less than 1000 with the tallest plan panel, so that
@@ -24,7 +25,7 @@ constexpr double kGradientHeight = 84;
 constexpr double kAdhesionHeight = 46;
 constexpr double kLaneHeight = 22;
 constexpr double kPanelGap = 12;
-constexpr double kCharWidth = 6.9;  // average advance of the 11 px label font, generously
+constexpr double kCharWidth = 6.9;        // average advance of the 11 px label font, generously
 constexpr double kLegendCharWidth = 6.3;  // the same, closer, for the legend's one row
 constexpr double kNameCharWidth = 6.3;    // the same, for cutting a station name to its room
 
@@ -75,7 +76,9 @@ std::string counted(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string metresText(int64_t metres) { return std::to_string(metres) + " m (km " + kmText(static_cast<double>(metres)) + ")"; }
+std::string metresText(int64_t metres) {
+  return std::to_string(metres) + " m (km " + kmText(static_cast<double>(metres)) + ")";
+}
 
 // A step of 1, 2 or 5 times a power of ten that gives about `count` ticks over `span`.
 double niceStep(double span, double count) {
@@ -148,9 +151,7 @@ std::string polygon(std::initializer_list<std::pair<double, double>> points) {
 // The distance axis: metres along the line to x.
 struct Axis {
   double length;
-  double x(double metres) const {
-    return kLeft + std::clamp(metres, 0.0, length) / length * kPlotWidth;
-  }
+  double x(double metres) const { return kLeft + std::clamp(metres, 0.0, length) / length * kPlotWidth; }
 };
 
 // A profile value per cell, up to the cell that holds the route's end.
@@ -191,7 +192,6 @@ std::string stepPath(const std::vector<double>& values, const Axis& axis, const 
   }
   return d;
 }
-
 
 void panelFrame(Svg& svg, double top, double height, const std::string& title, const std::string& unit) {
   svg.rect(kLeft, top, kPlotWidth, height, "fill=\"#fbfbfb\" stroke=\"#c8c8c8\"");
@@ -240,8 +240,8 @@ std::string callText(const Station& st) {
 
 std::string curveText(const PlanCurve& c) {
   return std::string(c.side > 0 ? "right" : "left") + "-hand curve" +
-         (c.curveClass ? ", class " + std::to_string(c.curveClass) : std::string()) + ", radius " +
-         fmt(c.radius) + " m, from " + std::to_string(c.start) + " m, " + std::to_string(c.length) + " m long";
+         (c.curveClass ? ", class " + std::to_string(c.curveClass) : std::string()) + ", radius " + fmt(c.radius) +
+         " m, from " + std::to_string(c.start) + " m, " + std::to_string(c.length) + " m long";
 }
 
 // Characters of UTF-8 text, and its first `n` characters.
@@ -262,13 +262,12 @@ std::string utf8Prefix(const std::string& text, size_t n) {
 void beyondEnd(Svg& svg, double mid, const std::vector<std::string>& items, int64_t routeLength) {
   if (items.empty()) return;
   const double x = kLeft + kPlotWidth + 4;
-  std::string title = counted(items.size(), "item lies", "items lie") + " past the route's end at " +
-                      metresText(routeLength) + ":";
+  std::string title =
+      counted(items.size(), "item lies", "items lie") + " past the route's end at " + metresText(routeLength) + ":";
   const size_t shown = std::min<size_t>(items.size(), 12);
   for (size_t i = 0; i < shown; ++i) title += (i ? "; " : " ") + items[i];
   if (shown < items.size()) title += "; and " + std::to_string(items.size() - shown) + " more";
-  svg.path(polygon({{x, mid - 5}, {x + 7, mid}, {x, mid + 5}}),
-           std::string("fill=\"") + kBeyondColour + "\"", title);
+  svg.path(polygon({{x, mid - 5}, {x + 7, mid}, {x, mid + 5}}), std::string("fill=\"") + kBeyondColour + "\"", title);
   svg.label(x + 9, mid + 4, "+" + std::to_string(items.size()),
             std::string("font-size=\"10\" font-weight=\"bold\" fill=\"") + kBeyondColour + "\"");
 }
@@ -330,7 +329,8 @@ double drawPlan(Svg& svg, const PlotScenario& s, const RouteFeatures& f, double 
   };
   for (size_t i = 0; i < usable; i += stride) point(i == 0 ? 'M' : 'L', i);
   point('L', usable - 1);
-  svg.path(d, std::string("fill=\"none\" stroke=\"") + kTrackColour + "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"");
+  svg.path(d,
+           std::string("fill=\"none\" stroke=\"") + kTrackColour + "\" stroke-width=\"2.2\" stroke-linejoin=\"round\"");
 
   // Labels go beside their point where they fit, else are left to the
   // hover text; the track itself is an obstacle, so that no label lies on it.
@@ -347,11 +347,11 @@ double drawPlan(Svg& svg, const PlotScenario& s, const RouteFeatures& f, double 
   }
   auto placeLabel = [&](double x, double y, const std::string& text, double size, const std::string& style) {
     const double w = static_cast<double>(text.size()) * kCharWidth * size / 11, h = size + 2;
-    const Box options[] = {{x + 7, y - h / 2, x + 7 + w, y + h / 2},         {x - 7 - w, y - h / 2, x - 7, y + h / 2},
-                           {x - w / 2, y - 8 - h, x + w / 2, y - 8},         {x - w / 2, y + 8, x + w / 2, y + 8 + h},
-                           {x + 5, y - 6 - h, x + 5 + w, y - 6},             {x + 5, y + 6, x + 5 + w, y + 6 + h},
-                           {x - 5 - w, y - 6 - h, x - 5, y - 6},             {x - 5 - w, y + 6, x - 5, y + 6 + h},
-                           {x - w / 2, y - 22 - h, x + w / 2, y - 22},       {x - w / 2, y + 22, x + w / 2, y + 22 + h}};
+    const Box options[] = {{x + 7, y - h / 2, x + 7 + w, y + h / 2},   {x - 7 - w, y - h / 2, x - 7, y + h / 2},
+                           {x - w / 2, y - 8 - h, x + w / 2, y - 8},   {x - w / 2, y + 8, x + w / 2, y + 8 + h},
+                           {x + 5, y - 6 - h, x + 5 + w, y - 6},       {x + 5, y + 6, x + 5 + w, y + 6 + h},
+                           {x - 5 - w, y - 6 - h, x - 5, y - 6},       {x - 5 - w, y + 6, x - 5, y + 6 + h},
+                           {x - w / 2, y - 22 - h, x + w / 2, y - 22}, {x - w / 2, y + 22, x + w / 2, y + 22 + h}};
     for (const Box& b : options) {
       if (b.x0 < x0 + 4 || b.x1 > x0 + width - 4 || b.y0 < top + 30 || b.y1 > top + height - 4) continue;
       bool free = std::none_of(placed.begin(), placed.end(), [&](const Box& o) { return o.overlaps(b); });
@@ -451,7 +451,7 @@ void drawStationLane(const Picture& p, double stationTop, double axisTop) {
   const Axis& axis = p.axis;
   const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
   svg.label(kLeft - 40, stationTop + kStationLaneHeight - 8, "Stations",
-          "font-size=\"13\" font-weight=\"bold\" text-anchor=\"end\"");
+            "font-size=\"13\" font-weight=\"bold\" text-anchor=\"end\"");
   double lastLabelX = -1e9;
   const double base = stationTop + kStationLaneHeight - 14;
   const double cosA = std::cos(kLabelTurn), sinA = std::sin(kLabelTurn);
@@ -485,8 +485,9 @@ void drawStationLane(const Picture& p, double stationTop, double axisTop) {
     double along = 0;  // where the name starts along the turned label
     if (st.time) {
       const std::string time = timeOfDayText(*st.time);
-      svg.raw("<text x=\"" + fmt(x + 2) + "\" y=\"" + fmt(base - 2) + "\" font-size=\"10\" fill=\"#666\" transform=\"rotate(" +
-              fmt(-kLabelTurn * 180 / kPi) + " " + fmt(x + 2) + " " + fmt(base - 2) + ")\">" + time + "</text>\n");
+      svg.raw("<text x=\"" + fmt(x + 2) + "\" y=\"" + fmt(base - 2) +
+              "\" font-size=\"10\" fill=\"#666\" transform=\"rotate(" + fmt(-kLabelTurn * 180 / kPi) + " " +
+              fmt(x + 2) + " " + fmt(base - 2) + ")\">" + time + "</text>\n");
       along = static_cast<double>(time.size()) * kNameCharWidth * 10 / 11 + 5;
     }
     std::string name = st.name;
@@ -516,8 +517,8 @@ void drawSpeedPanel(const Picture& p, double speedTop) {
   yTicks(svg, scale, niceStep(high, 4));
   for (const Slowdown& sd : f.slowdowns) {
     const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 2);
-    const std::string title = "slow-down " + std::to_string(sd.speed) + " km/h from " +
-                              std::to_string(sd.start) + " to " + std::to_string(sd.end) + " m";
+    const std::string title = "slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) +
+                              " to " + std::to_string(sd.end) + " m";
     svg.rect(x0, speedTop, x1 - x0, kSpeedHeight, std::string("fill=\"") + kSlowdownColour + "\" fill-opacity=\"0.13\"",
              title);
     svg.line(x0, scale.y(sd.speed), x1, scale.y(sd.speed),
@@ -550,10 +551,12 @@ void drawGradientPanel(const Picture& p, double gradientTop) {
     if (values->empty()) continue;
     std::string d = stepPath(*values, axis, scale);
     d += "V" + zero + "H" + fmt(axis.x(0)) + "Z";
-    svg.path(d, std::string("fill=\"") + colour + "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"0.8\"");
+    svg.path(
+        d, std::string("fill=\"") + colour + "\" fill-opacity=\"0.55\" stroke=\"" + colour + "\" stroke-width=\"0.8\"");
   }
   svg.line(kLeft, scale.y(0), kLeft + kPlotWidth, scale.y(0), "stroke=\"#777\"");
-  svg.label(kLeft + kPlotWidth - 4, gradientTop + 13, "uphill", std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kUphillColour + "\"");
+  svg.label(kLeft + kPlotWidth - 4, gradientTop + 13, "uphill",
+            std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kUphillColour + "\"");
   svg.label(kLeft + kPlotWidth - 4, gradientTop + kGradientHeight - 5, "downhill",
             std::string("font-size=\"10\" text-anchor=\"end\" fill=\"") + kDownhillColour + "\"");
 }
@@ -563,7 +566,8 @@ void drawAdhesionPanel(const Picture& p, double adhesionTop) {
   Svg& svg = p.svg;
   const PlotScenario& s = p.s;
   const Axis& axis = p.axis;
-  std::vector<double> adhesion = profile(s.grid, axis, [](const TrackCell& c) { return static_cast<double>(c.adhesion); });
+  std::vector<double> adhesion =
+      profile(s.grid, axis, [](const TrackCell& c) { return static_cast<double>(c.adhesion); });
   double low = 255, high = 0;
   for (double v : adhesion) {
     low = std::min(low, v);
@@ -580,204 +584,161 @@ void drawAdhesionPanel(const Picture& p, double adhesionTop) {
              std::string("fill=\"none\" stroke=\"") + kAdhesionColour + "\" stroke-width=\"1.8\"");
 }
 
-// Curves: right-hand ones above the line, left-hand ones below.
-void drawCurvesLane(const Picture& p, double lane) {
-  Svg& svg = p.svg;
-  const PlotScenario& s = p.s;
-  const RouteFeatures& f = p.f;
-  const Axis& axis = p.axis;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
-  laneFrame(svg, lane, "Curves", f.curves.size());
-  const double mid = lane + kLaneHeight / 2;
+// One lane of point items while it is drawn: where its marks go, and the
+// items past the route's end that its right end counts.
+struct Lane {
+  Svg& svg;
+  const PlotScenario& s;
+  const RouteFeatures& f;
+  const Axis& axis;
+  double top;  // of the lane
+  double mid;  // the line its marks stand on
   std::vector<std::string> past;
-  for (const PlanCurve& c : f.curves) {
+  bool beyond(int64_t metre) const { return metre > s.routeLength; }
+};
+
+// Curves: right-hand ones above the line, left-hand ones below.
+void drawCurvesLane(Lane& l) {
+  laneFrame(l.svg, l.top, "Curves", l.f.curves.size());
+  for (const PlanCurve& c : l.f.curves) {
     const std::string title = curveText(c);
-    if (beyond(c.start)) {
-      past.push_back(title);
+    if (l.beyond(c.start)) {
+      l.past.push_back(title);
       continue;
     }
     // Right-hand curves above the line, left-hand ones below; the sharper
     // the curve, the taller its bar.
-    const double x0 = axis.x(static_cast<double>(c.start));
-    const double x1 = std::max(axis.x(static_cast<double>(c.start + c.length)), x0 + 1.5);
+    const double x0 = l.axis.x(static_cast<double>(c.start));
+    const double x1 = std::max(l.axis.x(static_cast<double>(c.start + c.length)), x0 + 1.5);
     const double h = 2 + 7.0 * (c.curveClass == 0 ? 6 : c.curveClass) / 6;
-    svg.rect(x0, c.side > 0 ? mid - h : mid, x1 - x0, h,
-             std::string("fill=\"") + (c.side > 0 ? kRightCurveColour : kLeftCurveColour) + "\"", title);
+    l.svg.rect(x0, c.side > 0 ? l.mid - h : l.mid, x1 - x0, h,
+               std::string("fill=\"") + (c.side > 0 ? kRightCurveColour : kLeftCurveColour) + "\"", title);
   }
-  svg.label(kLeft + kPlotWidth - 4, lane + 8, "right", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
-  svg.label(kLeft + kPlotWidth - 4, lane + kLaneHeight - 1, "left", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
-  beyondEnd(svg, mid, past, s.routeLength);
-  
+  l.svg.label(kLeft + kPlotWidth - 4, l.top + 8, "right", "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
+  l.svg.label(kLeft + kPlotWidth - 4, l.top + kLaneHeight - 1, "left",
+              "font-size=\"8\" text-anchor=\"end\" fill=\"#888\"");
 }
 
 // Signals, with their values in the hover text.
-void drawSignalsLane(const Picture& p, double lane) {
-  Svg& svg = p.svg;
-  const PlotScenario& s = p.s;
-  const RouteFeatures& f = p.f;
-  const Axis& axis = p.axis;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
-  laneFrame(svg, lane, "Signals", f.signals.size());
-  const double mid = lane + kLaneHeight / 2;
-  std::vector<std::string> past;
-  for (const PointItem& p : f.signals) {
-    if (beyond(p.metre)) {
-      past.push_back("signal at " + std::to_string(p.metre) + " m");
+void drawSignalsLane(Lane& l) {
+  laneFrame(l.svg, l.top, "Signals", l.f.signals.size());
+  for (const PointItem& p : l.f.signals) {
+    if (l.beyond(p.metre)) {
+      l.past.push_back("signal at " + std::to_string(p.metre) + " m");
       continue;
     }
-    const double x = axis.x(static_cast<double>(p.metre));
-    svg.line(x, mid + 8, x, mid - 4, std::string("stroke=\"") + kSignalColour + "\" stroke-width=\"1.2\"");
-    svg.circle(x, mid - 6, 3, std::string("fill=\"") + kSignalColour + "\"",
-               "signal at " + metresText(p.metre) + ", cell " + std::to_string(p.cell) + ": values " +
-                   std::to_string(p.c->value1) + " " + std::to_string(p.c->value2) + " " +
-                   std::to_string(p.c->value3) + " " + std::to_string(p.c->value4) +
-                   (p.c->signalTime ? ", time " + std::to_string(p.c->signalTime) : std::string()));
+    const double x = l.axis.x(static_cast<double>(p.metre));
+    l.svg.line(x, l.mid + 8, x, l.mid - 4, std::string("stroke=\"") + kSignalColour + "\" stroke-width=\"1.2\"");
+    l.svg.circle(x, l.mid - 6, 3, std::string("fill=\"") + kSignalColour + "\"",
+                 "signal at " + metresText(p.metre) + ", cell " + std::to_string(p.cell) + ": values " +
+                     std::to_string(p.c->value1) + " " + std::to_string(p.c->value2) + " " +
+                     std::to_string(p.c->value3) + " " + std::to_string(p.c->value4) +
+                     (p.c->signalTime ? ", time " + std::to_string(p.c->signalTime) : std::string()));
   }
-  beyondEnd(svg, mid, past, s.routeLength);
-  
 }
 
 // Speed boards, labelled with the category a speed on the left side.
-void drawSpeedBoardsLane(const Picture& p, double lane) {
-  Svg& svg = p.svg;
-  const PlotScenario& s = p.s;
-  const RouteFeatures& f = p.f;
-  const Axis& axis = p.axis;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
-  laneFrame(svg, lane, "Speed boards", f.speedBoards.size());
-  const double mid = lane + kLaneHeight / 2;
+void drawSpeedBoardsLane(Lane& l) {
+  laneFrame(l.svg, l.top, "Speed boards", l.f.speedBoards.size());
   double lastLabelEnd = -1e9;
-  std::vector<std::string> past;
-  for (const PointItem& p : f.speedBoards) {
-    if (beyond(p.metre)) {
-      past.push_back("speed board at " + std::to_string(p.metre) + " m");
+  for (const PointItem& p : l.f.speedBoards) {
+    if (l.beyond(p.metre)) {
+      l.past.push_back("speed board at " + std::to_string(p.metre) + " m");
       continue;
     }
-    const double x = axis.x(static_cast<double>(p.metre));
-    svg.rect(x - 3.5, mid - 3.5, 7, 7, std::string("fill=\"white\" stroke=\"") + kBoardColour + "\" stroke-width=\"1.6\"",
-             "speed board at " + metresText(p.metre) + ": categories a " + speedPair(p.c->value1) + ", b " +
-                 speedPair(p.c->value2) + ", c " + speedPair(p.c->value3) + " km/h (left/right side)");
+    const double x = l.axis.x(static_cast<double>(p.metre));
+    l.svg.rect(x - 3.5, l.mid - 3.5, 7, 7,
+               std::string("fill=\"white\" stroke=\"") + kBoardColour + "\" stroke-width=\"1.6\"",
+               "speed board at " + metresText(p.metre) + ": categories a " + speedPair(p.c->value1) + ", b " +
+                   speedPair(p.c->value2) + ", c " + speedPair(p.c->value3) + " km/h (left/right side)");
     // The category a speed on the left side, where there is room for it.
     const std::string text = std::to_string(p.c->value1 / 100 * 5);
     if (x + 5 > lastLabelEnd + 3) {
-      svg.label(x + 5, mid - 4, text, std::string("font-size=\"9\" fill=\"") + kBoardColour + "\"");
+      l.svg.label(x + 5, l.mid - 4, text, std::string("font-size=\"9\" fill=\"") + kBoardColour + "\"");
       lastLabelEnd = x + 5 + static_cast<double>(text.size()) * 5.5;
     }
   }
-  beyondEnd(svg, mid, past, s.routeLength);
-  
 }
 
 // Indication boards, with their text in the hover text.
-void drawIndicationBoardsLane(const Picture& p, double lane) {
-  Svg& svg = p.svg;
-  const PlotScenario& s = p.s;
-  const RouteFeatures& f = p.f;
-  const Axis& axis = p.axis;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
-  laneFrame(svg, lane, "Indication boards", f.indicationBoards.size());
-  const double mid = lane + kLaneHeight / 2;
-  std::vector<std::string> past;
-  for (const PointItem& p : f.indicationBoards) {
-    if (beyond(p.metre)) {
-      past.push_back("indication board at " + std::to_string(p.metre) + " m: " + boardText(s, *p.c));
+void drawIndicationBoardsLane(Lane& l) {
+  laneFrame(l.svg, l.top, "Indication boards", l.f.indicationBoards.size());
+  for (const PointItem& p : l.f.indicationBoards) {
+    if (l.beyond(p.metre)) {
+      l.past.push_back("indication board at " + std::to_string(p.metre) + " m: " + boardText(l.s, *p.c));
       continue;
     }
-    const double x = axis.x(static_cast<double>(p.metre));
-    svg.path(polygon({{x, mid - 5}, {x + 4, mid}, {x, mid + 5}, {x - 4, mid}}),
-             std::string("fill=\"") + kIndicationColour + "\"",
-             "indication board at " + metresText(p.metre) + ": " + boardText(s, *p.c));
+    const double x = l.axis.x(static_cast<double>(p.metre));
+    l.svg.path(polygon({{x, l.mid - 5}, {x + 4, l.mid}, {x, l.mid + 5}, {x - 4, l.mid}}),
+               std::string("fill=\"") + kIndicationColour + "\"",
+               "indication board at " + metresText(p.metre) + ": " + boardText(l.s, *p.c));
   }
-  beyondEnd(svg, mid, past, s.routeLength);
-  
 }
 
 // Slow-downs with their warning boards and warning runs.
-void drawSlowdownsLane(const Picture& p, double lane) {
-  Svg& svg = p.svg;
-  const PlotScenario& s = p.s;
-  const RouteFeatures& f = p.f;
-  const Axis& axis = p.axis;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
-  laneFrame(svg, lane, "Slow-downs", f.slowdowns.size());
-  const double mid = lane + kLaneHeight / 2;
-  std::vector<std::string> past;
-  for (const PointItem& p : f.warningRuns) {
-    if (beyond(p.metre)) continue;  // counted with its slow-down
-    const double x = axis.x(static_cast<double>(p.metre));
-    svg.line(x, mid - 3, x, mid + 3, std::string("stroke=\"") + kSlowdownColour + "\"");
+void drawSlowdownsLane(Lane& l) {
+  laneFrame(l.svg, l.top, "Slow-downs", l.f.slowdowns.size());
+  for (const PointItem& p : l.f.warningRuns) {
+    if (l.beyond(p.metre)) continue;  // counted with its slow-down
+    const double x = l.axis.x(static_cast<double>(p.metre));
+    l.svg.line(x, l.mid - 3, x, l.mid + 3, std::string("stroke=\"") + kSlowdownColour + "\"");
   }
-  for (const Slowdown& sd : f.slowdowns) {
-    if (beyond(sd.start)) {
-      past.push_back("slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " m");
+  for (const Slowdown& sd : l.f.slowdowns) {
+    if (l.beyond(sd.start)) {
+      l.past.push_back("slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " m");
       continue;
     }
-    if (beyond(sd.end)) past.push_back("the end of the slow-down from " + std::to_string(sd.start) + " m, at " +
-                                       std::to_string(sd.end) + " m");
-    const double x0 = axis.x(static_cast<double>(sd.start)), x1 = std::max(axis.x(static_cast<double>(sd.end)), x0 + 3);
+    if (l.beyond(sd.end))
+      l.past.push_back("the end of the slow-down from " + std::to_string(sd.start) + " m, at " +
+                       std::to_string(sd.end) + " m");
+    const double x0 = l.axis.x(static_cast<double>(sd.start)),
+                 x1 = std::max(l.axis.x(static_cast<double>(sd.end)), x0 + 3);
     if (sd.warning) {
-      const double wx = axis.x(static_cast<double>(*sd.warning));
-      svg.line(wx, mid, x0, mid, std::string("stroke=\"") + kSlowdownColour + "\" stroke-dasharray=\"3 2\"");
-      svg.path(polygon({{wx, mid - 7}, {wx + 6, mid + 5}, {wx - 6, mid + 5}}),
-               std::string("fill=\"white\" stroke=\"") + kSlowdownColour + "\" stroke-width=\"1.6\"",
-               "warning board of the " + std::to_string(sd.speed) + " km/h slow-down, " + metresText(*sd.warning));
+      const double wx = l.axis.x(static_cast<double>(*sd.warning));
+      l.svg.line(wx, l.mid, x0, l.mid, std::string("stroke=\"") + kSlowdownColour + "\" stroke-dasharray=\"3 2\"");
+      l.svg.path(polygon({{wx, l.mid - 7}, {wx + 6, l.mid + 5}, {wx - 6, l.mid + 5}}),
+                 std::string("fill=\"white\" stroke=\"") + kSlowdownColour + "\" stroke-width=\"1.6\"",
+                 "warning board of the " + std::to_string(sd.speed) + " km/h slow-down, " + metresText(*sd.warning));
     }
-    svg.rect(x0, mid - 5, x1 - x0, 10, std::string("fill=\"") + kSlowdownColour + "\"",
-             "slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " to " +
-                 std::to_string(sd.end) + " m");
+    l.svg.rect(x0, l.mid - 5, x1 - x0, 10, std::string("fill=\"") + kSlowdownColour + "\"",
+               "slow-down " + std::to_string(sd.speed) + " km/h from " + std::to_string(sd.start) + " to " +
+                   std::to_string(sd.end) + " m");
   }
-  beyondEnd(svg, mid, past, s.routeLength);
-  
 }
 
 // Tunnels.
-void drawTunnelsLane(const Picture& p, double lane) {
-  Svg& svg = p.svg;
-  const PlotScenario& s = p.s;
-  const RouteFeatures& f = p.f;
-  const Axis& axis = p.axis;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
-  laneFrame(svg, lane, "Tunnels", f.tunnels.size());
-  const double mid = lane + kLaneHeight / 2;
-  std::vector<std::string> past;
-  for (const Span& t : f.tunnels) {
-    if (beyond(t.end)) past.push_back("tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) +
-                                      " to " + std::to_string(t.end) + " m");
-    if (beyond(t.start)) continue;
-    const double x0 = axis.x(static_cast<double>(t.start)), x1 = std::max(axis.x(static_cast<double>(t.end)), x0 + 2);
-    svg.rect(x0, mid - 6, x1 - x0, 12, std::string("fill=\"") + kTunnelColour + "\"",
-             "tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) + " to " +
-                 std::to_string(t.end) + " m");
+void drawTunnelsLane(Lane& l) {
+  laneFrame(l.svg, l.top, "Tunnels", l.f.tunnels.size());
+  for (const Span& t : l.f.tunnels) {
+    if (l.beyond(t.end))
+      l.past.push_back("tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) + " to " +
+                       std::to_string(t.end) + " m");
+    if (l.beyond(t.start)) continue;
+    const double x0 = l.axis.x(static_cast<double>(t.start)),
+                 x1 = std::max(l.axis.x(static_cast<double>(t.end)), x0 + 2);
+    l.svg.rect(x0, l.mid - 6, x1 - x0, 12, std::string("fill=\"") + kTunnelColour + "\"",
+               "tunnel type " + std::to_string(t.type) + " from " + std::to_string(t.start) + " to " +
+                   std::to_string(t.end) + " m");
   }
-  beyondEnd(svg, mid, past, s.routeLength);
-  
 }
 
 // Protection points and limit points.
-void drawProtectionPointsLane(const Picture& p, double lane) {
-  Svg& svg = p.svg;
-  const PlotScenario& s = p.s;
-  const RouteFeatures& f = p.f;
-  const Axis& axis = p.axis;
-  const auto beyond = [&](int64_t metre) { return metre > s.routeLength; };
-  laneFrame(svg, lane, "Protection points", f.protectionPoints.size());
-  const double mid = lane + kLaneHeight / 2;
-  std::vector<std::string> past;
-  for (const PointItem& p : f.protectionPoints) {
-    if (beyond(p.metre)) {
-      past.push_back("protection point in cell " + std::to_string(p.cell) + ", " + std::to_string(p.metre) + " m");
+void drawProtectionPointsLane(Lane& l) {
+  laneFrame(l.svg, l.top, "Protection points", l.f.protectionPoints.size());
+  for (const PointItem& p : l.f.protectionPoints) {
+    if (l.beyond(p.metre)) {
+      l.past.push_back("protection point in cell " + std::to_string(p.cell) + ", " + std::to_string(p.metre) + " m");
       continue;
     }
-    const double x = axis.x(static_cast<double>(p.metre));
+    const double x = l.axis.x(static_cast<double>(p.metre));
     const bool zero = p.c->kind == static_cast<uint8_t>(CellKind::LimitPointZero);
-    svg.path(polygon({{x - 5, mid - 5}, {x + 5, mid - 5}, {x, mid + 5}}),
-             zero ? std::string("fill=\"white\" stroke=\"") + kProtectionColour + "\" stroke-width=\"1.5\""
-                  : std::string("fill=\"") + kProtectionColour + "\"",
-             (zero ? std::string("limit point (zero)") : "protection point " + std::to_string(p.c->value1) + " km/h") +
-                 " in cell " + std::to_string(p.cell) + ", " + metresText(p.metre));
+    l.svg.path(
+        polygon({{x - 5, l.mid - 5}, {x + 5, l.mid - 5}, {x, l.mid + 5}}),
+        zero ? std::string("fill=\"white\" stroke=\"") + kProtectionColour + "\" stroke-width=\"1.5\""
+             : std::string("fill=\"") + kProtectionColour + "\"",
+        (zero ? std::string("limit point (zero)") : "protection point " + std::to_string(p.c->value1) + " km/h") +
+            " in cell " + std::to_string(p.cell) + ", " + metresText(p.metre));
   }
-  beyondEnd(svg, mid, past, s.routeLength);
-  
 }
 
 // The distance axis, in kilometres.
@@ -787,11 +748,11 @@ void drawDistanceAxis(const Picture& p, double axisTop) {
   const double tickStep = p.tickStep;
   svg.line(kLeft, axisTop, kLeft + kPlotWidth, axisTop, "stroke=\"#333\"");
   for (double m = 0; m <= axis.length + 1e-9; m += tickStep) {
-  svg.line(axis.x(m), axisTop, axis.x(m), axisTop + 6, "stroke=\"#333\"");
-  svg.label(axis.x(m), axisTop + 20, kmText(m), "font-size=\"11\" text-anchor=\"middle\"");
+    svg.line(axis.x(m), axisTop, axis.x(m), axisTop + 6, "stroke=\"#333\"");
+    svg.label(axis.x(m), axisTop + 20, kmText(m), "font-size=\"11\" text-anchor=\"middle\"");
   }
   svg.label(kLeft + kPlotWidth / 2, axisTop + 40, "distance along the line (km)",
-          "font-size=\"12\" text-anchor=\"middle\" fill=\"#333\"");
+            "font-size=\"12\" text-anchor=\"middle\" fill=\"#333\"");
 }
 
 // The legend: a symbol and its meaning for every mark.
@@ -819,8 +780,7 @@ void drawLegend(const Picture& p, double legendTop) {
   entry([&] { svg.rect(x, y - 4, 8, 8, outline(kBoardColour, "1.6")); }, "speed board (category a, km/h)");
   entry(
       [&] {
-        svg.path(polygon({{x + 4, y - 5}, {x + 8, y}, {x + 4, y + 5}, {x, y}}),
-                 fill(kIndicationColour));
+        svg.path(polygon({{x + 4, y - 5}, {x + 8, y}, {x + 4, y + 5}, {x, y}}), fill(kIndicationColour));
       },
       "indication board");
   entry(
@@ -832,16 +792,10 @@ void drawLegend(const Picture& p, double legendTop) {
   entry([&] { svg.rect(x, y - 5, 10, 10, fill(kTunnelColour)); }, "tunnel");
   entry(
       [&] {
-        svg.path(polygon({{x - 1, y - 5}, {x + 9, y - 5}, {x + 4, y + 5}}),
-                 fill(kProtectionColour));
+        svg.path(polygon({{x - 1, y - 5}, {x + 9, y - 5}, {x + 4, y + 5}}), fill(kProtectionColour));
       },
       "protection point");
-  entry(
-      [&] {
-        svg.path(polygon({{x, y - 5}, {x + 7, y}, {x, y + 5}}),
-                 fill(kBeyondColour));
-      },
-      "past the route's end");
+  entry([&] { svg.path(polygon({{x, y - 5}, {x + 7, y}, {x, y + 5}}), fill(kBeyondColour)); }, "past the route's end");
   svg.label(20, legendTop + 38,
             "Hover over any mark for its exact position and values. Items stand at the metre of their 50 m cell; "
             "station times are the scenario's, stops dwell as long as the hover text says.",
@@ -893,10 +847,11 @@ std::string renderPlotSvg(const PlotScenario& s) {
   // Lanes of point items, after the curves. Items past the route's end are
   // counted at the right end of their lane.
   double lane = lanesTop;
-  for (void (*draw)(const Picture&, double) : {drawCurvesLane, drawSignalsLane, drawSpeedBoardsLane,
-                                               drawIndicationBoardsLane, drawSlowdownsLane, drawTunnelsLane,
-                                               drawProtectionPointsLane}) {
-    draw(p, lane);
+  for (void (*draw)(Lane&) : {drawCurvesLane, drawSignalsLane, drawSpeedBoardsLane, drawIndicationBoardsLane,
+                              drawSlowdownsLane, drawTunnelsLane, drawProtectionPointsLane}) {
+    Lane l{svg, s, f, axis, lane, lane + kLaneHeight / 2, {}};
+    draw(l);
+    beyondEnd(svg, l.mid, l.past, s.routeLength);
     lane += kLaneHeight;
   }
   drawDistanceAxis(p, axisTop);
