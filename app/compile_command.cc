@@ -1,7 +1,10 @@
 #include "app/compile_command.h"
 
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,6 +44,47 @@ std::vector<RunFile> runFiles(const std::string& route, const std::string& train
 // system's limit on one name.
 constexpr size_t kTemporaryExtraBytes = 8;
 constexpr size_t kMaxFileNameBytes = 255;
+
+// The check pass of both descriptions on a second thread, where one can be
+// started (else in this one): it only reads the two texts, which outlive it.
+class BackgroundCheck {
+ public:
+  BackgroundCheck(const std::string& lineFile, const std::string& lineText, const std::string& trainFile,
+                  const std::string& trainText) {
+    auto work = [this, &lineFile, &lineText, &trainFile, &trainText] {
+      try {
+        LineFacts lineFacts;
+        warnings_ = lintLineDescription(lineFile, lineText, &lineFacts);
+        LintWarnings trainWarnings = lintTrainDescription(trainFile, trainText, lineFacts);
+        warnings_.insert(warnings_.end(), trainWarnings.begin(), trainWarnings.end());
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    };
+    try {
+      thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
+  ~BackgroundCheck() {
+    if (thread_.joinable()) thread_.join();
+  }
+  BackgroundCheck(const BackgroundCheck&) = delete;
+  BackgroundCheck& operator=(const BackgroundCheck&) = delete;
+
+  // The warnings, once the pass has ended.
+  LintWarnings take() {
+    if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(warnings_);
+  }
+
+ private:
+  std::thread thread_;
+  LintWarnings warnings_;
+  std::exception_ptr failure_;
+};
 
 int usage(std::ostream& err, const std::string& message) {
   err << "scengen: error: compile: " << message << "\n"
@@ -175,6 +219,11 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
     break;
   }
 
+  // Warnings come from a separate read-only pass over the texts: asking for
+  // them cannot change what the compile writes. It runs beside the compile.
+  std::optional<BackgroundCheck> check;
+  if (options.warnings) check.emplace(options.lineFile, lineText, options.trainFile, trainText);
+
   Form1 form;
   form.fileFolder = folder;
   form.routeName = routeName;
@@ -185,15 +234,11 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   FinishOutcome outcome = memorizza_percorso(form, 1, line, train, binaryFiles);
   binaryFiles.commit();
 
-  // Warnings come from a separate read-only pass over the texts: asking for
-  // them cannot change what the compile writes.
   LintWarnings warnings;
   Diagnostics diagnostics = form.diagnostics;
-  if (options.warnings) {
-    LineFacts lineFacts;
-    warnings = lintLineDescription(options.lineFile, lineText, &lineFacts);
-    LintWarnings trainWarnings = lintTrainDescription(options.trainFile, trainText, lineFacts);
-    warnings.insert(warnings.end(), trainWarnings.begin(), trainWarnings.end());
+  if (check) {
+    warnings = check->take();
+    // The faults past the first need the compile's own: after it.
     const Diagnostics further = findFurtherFaults(
         {routeName, trainName, options.lineFile, options.trainFile, lineText, trainText}, form.diagnostics);
     diagnostics.insert(diagnostics.end(), further.begin(), further.end());

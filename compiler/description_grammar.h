@@ -104,7 +104,7 @@ struct RecordSpec {
   GrammarSection section;
   const char* keyword;                // as an author writes it: "lunghezza percorso"
   const char* otherSpelling;          // a second written form ("curvas1"), or nullptr
-  std::array<const char*, 2> words;   // the field must contain each (nullptr: unused)
+  std::array<std::string_view, 2> words;  // the field must contain each (empty: unused)
   LetterCase letterCase;              // how the words are compared
   std::span<const ValueSpec> values;  // in file order
   const char* sample;                 // a record line as an author writes it

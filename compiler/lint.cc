@@ -619,8 +619,8 @@ void lintLineGeneral(Linter& l, FileFacts& facts) {
     for (const RecordSpec& spec : recordsOf(GrammarSection::LineGeneral)) {
       if (spec.letterCase != LetterCase::Exact) continue;
       bool allAnyCase = true;
-      for (const char* word : spec.words)
-        if (word != nullptr && !containsAnyCase(field, word)) allAnyCase = false;
+      for (std::string_view word : spec.words)
+        if (!word.empty() && !containsAnyCase(field, word)) allAnyCase = false;
       if (allAnyCase) caseOnly = true;
     }
     if (caseOnly) {
