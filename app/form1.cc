@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include <sstream>
+
 #include "app/disk_description.h"
 #include "base/file_error.h"
 #include "app/file_names.h"
@@ -110,8 +112,12 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
 int reportOutcome(std::ostream& err, const FinishOutcome& outcome, int32_t faultCode, const Diagnostics& diagnostics,
                   const LintWarnings& warnings) {
   // A recorded fault is said, not hidden behind a success: the files are
-  // still written from what was compiled.
-  printReport(err, diagnostics, warnings);
+  // still written from what was compiled. The report goes out in one piece:
+  // standard error is unbuffered, and a long report in small pieces costs a
+  // system call each.
+  std::ostringstream report;
+  printReport(report, diagnostics, warnings);
+  err << report.str();
   if (outcome.headerError != 0) return errore(err, std::to_string(outcome.headerError));
   if (outcome.gridMissing) {
     err << "scengen: error: the line description gave no route length: no binary file was written\n";
