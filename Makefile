@@ -13,7 +13,18 @@ build:
 run: build
 	./$(RELEASE_DIR)/scengen
 
-test:
+# The browser test and bench of `scengen view` drive Debian's Chromium with
+# chromedriver and python3-selenium; a machine without them gets them here.
+BROWSER_PACKAGES := chromium chromium-driver python3-selenium
+
+.PHONY: browser
+browser:
+	@if [ ! -x /usr/bin/chromium ] || [ ! -x /usr/bin/chromedriver ] || \
+	    ! /usr/bin/python3 -c 'import selenium' 2>/dev/null; then \
+	  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y $(BROWSER_PACKAGES); \
+	fi
+
+test: browser
 	@command -v groff >/dev/null && command -v man >/dev/null || (apt-get update && apt-get install -y groff-base man-db)
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSCENGEN_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
@@ -61,17 +72,19 @@ fuzz:
 # microbenchmarks (Google Benchmark), then the whole-run benchmark, which
 # prints each median time, its ratio to a plain copy of the same files, and
 # each peak resident memory (see bench/whole_run.py). BENCH_RUNS pairs of
-# processes are timed for each figure.
+# processes are timed for each figure. Last, the page of `view` for the
+# 1000 km route in headless Chromium (see bench/view_page.py).
 BENCH_DIR  := build/bench
 BENCH_RUNS ?= 21
 
 .PHONY: bench
-bench:
+bench: browser
 	@dpkg -s libbenchmark-dev >/dev/null 2>&1 || (apt-get update && apt-get install -y libbenchmark-dev)
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSCENGEN_TESTS=OFF
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target scengen scengen_measure scengen_make_scenario scengen_microbench
 	./$(BENCH_DIR)/scengen_microbench
 	python3 bench/whole_run.py --build $(BENCH_DIR) --runs $(BENCH_RUNS)
+	/usr/bin/python3 bench/view_page.py --build $(BENCH_DIR)
 
 # Windows: `make windows` cross-builds build/windows/scengen.exe with
 # Debian's MinGW-w64 (one statically linked file; windows/toolchain.cmake).

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 5> kCommands = {"compile", "documents", "dump", "new", "plot"};
+constexpr std::array<const char*, 6> kCommands = {"compile", "documents", "dump", "new", "plot", "view"};
 
 // "compile, documents, ...": the commands, for the message that lists them.
 std::string commandList() {
@@ -203,13 +203,15 @@ std::optional<Command> parseNew(const std::vector<std::string>& args, UsageError
   return command;
 }
 
-std::optional<Command> parsePlot(const std::vector<std::string>& args, UsageError* error) {
+// plot and view: the files of a scenario and -o FILE.
+std::optional<Command> parseDrawing(const std::vector<std::string>& args, Command::Kind kind, const std::string& topic,
+                                    const char* outputName, UsageError* error) {
   Command command;
-  command.kind = Command::Kind::Plot;
+  command.kind = kind;
   bool haveOutput = false;
-  for (ArgumentCursor c(args, 1, "plot", error); !c.done(); c.advance()) {
+  for (ArgumentCursor c(args, 1, topic, error); !c.done(); c.advance()) {
     const std::string& arg = c.current();
-    if (isHelpFlag(arg)) return helpFor("plot");
+    if (isHelpFlag(arg)) return helpFor(topic);
     if (arg == "-o" || arg == "--output") {
       if (!c.takeValue(&command.plot.outputFile)) return std::nullopt;
       haveOutput = true;
@@ -220,13 +222,13 @@ std::optional<Command> parsePlot(const std::vector<std::string>& args, UsageErro
       command.plot.files.push_back(arg);
     }
   }
-  ArgumentCursor end(args, 1, "plot", error);
+  ArgumentCursor end(args, 1, topic, error);
   if (command.plot.files.empty()) {
-    end.fail("missing the files to plot (two description files, or the binary files)");
+    end.fail("missing the files to " + topic + " (two description files, or the binary files)");
     return std::nullopt;
   }
   if (!haveOutput || command.plot.outputFile.empty()) {
-    end.fail("missing -o FILE.svg");
+    end.fail(std::string("missing -o ") + outputName);
     return std::nullopt;
   }
   return command;
@@ -264,7 +266,8 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
     if (first == "documents") return parseDocuments(args, error);
     if (first == "dump") return parseDump(args, error);
     if (first == "new") return parseNew(args, error);
-    if (first == "plot") return parsePlot(args, error);
+    if (first == "plot") return parseDrawing(args, Command::Kind::Plot, "plot", "FILE.svg", error);
+    if (first == "view") return parseDrawing(args, Command::Kind::View, "view", "FILE.html", error);
     if (first == "help") {
       if (args.size() > 2) {
         ArgumentCursor(args, 2, "", error).fail("help takes one topic or command name");
@@ -414,6 +417,31 @@ std::string helpText(const std::string& topic) {
            "Exit status: 0 drawn; 3 drawn, but compiling the descriptions recorded a\n"
            "fault; 1 usage or file error.\n";
   }
+  if (topic == "view") {
+    return "usage: scengen view LINE_FILE TRAIN_FILE -o FILE.html\n"
+           "       scengen view TRACK_FILE [SCENARIO_FILE] [LINE_DATA_FILE] -o FILE.html\n"
+           "\n"
+           "Writes one interactive HTML page of a scenario to walk along its route,\n"
+           "from the whole line down to the single 50 m cell: the plan view and, on\n"
+           "one distance axis, the stations with their times and stops, the speed\n"
+           "limit, gradient and adhesion, curves, signals, speed boards, indication\n"
+           "boards, slow-downs with their warning boards, tunnels, protection points,\n"
+           "and the faults and warnings of the compile at their places. Click a cell\n"
+           "to see its eleven fields in words and the records that put something\n"
+           "there; search for a station, \"km 49.5\", a metre or \"cell 986\". The\n"
+           "address keeps the window (#m=48000-52000), so a view can be shared.\n"
+           "\n"
+           "The page holds its style, script and data: it fetches nothing and opens\n"
+           "offline. The files are recognised by their names, as for 'scengen plot':\n"
+           "the two descriptions are compiled in memory (nothing else is written),\n"
+           "the binary files are read as they are. Descriptions with faults still\n"
+           "give a page, with what was compiled and the faults marked.\n"
+           "\n"
+           "  -o, --output FILE.html  the page to write (replaced whole)\n"
+           "\n"
+           "Exit status: 0 written; 3 written, but compiling the descriptions recorded\n"
+           "a fault; 1 usage or file error.\n";
+  }
   return "usage: scengen [-o DIR]\n"
          "       scengen COMMAND [options]\n"
          "       scengen --help | --version | help COMMAND | help TOPIC\n"
@@ -428,6 +456,7 @@ std::string helpText(const std::string& topic) {
          "  compile    compile your own line and train descriptions\n"
          "  dump       decode a binary file (.dat, _linea.dat, .sim) into text\n"
          "  plot       draw a scenario as one SVG picture\n"
+         "  view       write an interactive page to walk along a scenario's route\n"
          "\n"
          "Run 'scengen COMMAND --help' for the options of a command.\n"
          "\n"

@@ -40,13 +40,16 @@ struct NewOptions {
   bool force = false;  // replace files of the same names
 };
 
+// scengen view FILE... -o OUT.html: the same files as plot.
+using ViewOptions = PlotOptions;
+
 struct Command {
-  enum class Kind { Run, Compile, Documents, Dump, New, Plot, Help, Version };
+  enum class Kind { Run, Compile, Documents, Dump, New, Plot, View, Help, Version };
   Kind kind = Kind::Run;
   std::string outputDir;     // Run: empty means the executable's folder; Documents: "." by default
   CompileOptions compile;    // Compile
   DumpOptions dump;          // Dump
-  PlotOptions plot;          // Plot
+  PlotOptions plot;          // Plot and View
   NewOptions newRoute;       // New
   std::string helpTopic;     // Help: "" for the program, or a command name
 };

@@ -1,7 +1,11 @@
 #include "app/compile_command.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -12,13 +16,10 @@
 #include "app/report.h"
 #include "compiler/fault_recovery.h"
 #include "compiler/lint.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
+#include "base/strings.h"
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // A file of the run: what it is, in words, and its name.
 struct RunFile {
@@ -65,6 +66,47 @@ bool isWindowsDeviceName(const std::string& name) {
   return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\u00b9" || number == "\u00b2" ||
          number == "\u00b3";
 }
+
+// The check pass of both descriptions on a second thread, where one can be
+// started (else in this one): it only reads the two texts, which outlive it.
+class BackgroundCheck {
+ public:
+  BackgroundCheck(const std::string& lineFile, const std::string& lineText, const std::string& trainFile,
+                  const std::string& trainText) {
+    auto work = [this, &lineFile, &lineText, &trainFile, &trainText] {
+      try {
+        LineFacts lineFacts;
+        warnings_ = lintLineDescription(lineFile, lineText, &lineFacts);
+        LintWarnings trainWarnings = lintTrainDescription(trainFile, trainText, lineFacts);
+        warnings_.insert(warnings_.end(), trainWarnings.begin(), trainWarnings.end());
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    };
+    try {
+      thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
+  ~BackgroundCheck() {
+    if (thread_.joinable()) thread_.join();
+  }
+  BackgroundCheck(const BackgroundCheck&) = delete;
+  BackgroundCheck& operator=(const BackgroundCheck&) = delete;
+
+  // The warnings, once the pass has ended.
+  LintWarnings take() {
+    if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(warnings_);
+  }
+
+ private:
+  std::thread thread_;
+  LintWarnings warnings_;
+  std::exception_ptr failure_;
+};
 
 int usage(std::ostream& err, const std::string& message) {
   err << "scengen: error: compile: " << message << "\n"
@@ -209,6 +251,11 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
     break;
   }
 
+  // Warnings come from a separate read-only pass over the texts: asking for
+  // them cannot change what the compile writes. It runs beside the compile.
+  std::optional<BackgroundCheck> check;
+  if (options.warnings) check.emplace(options.lineFile, lineText, options.trainFile, trainText);
+
   Form1 form;
   form.fileFolder = folder;
   form.routeName = routeName;
@@ -219,29 +266,16 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   FinishOutcome outcome = memorizza_percorso(form, 1, line, train, binaryFiles);
   binaryFiles.commit();
 
-  // Warnings come from a separate read-only pass over the texts: asking for
-  // them cannot change what the compile writes.
   LintWarnings warnings;
   Diagnostics diagnostics = form.diagnostics;
-  if (options.warnings) {
-    LineFacts lineFacts;
-    warnings = lintLineDescription(options.lineFile, lineText, &lineFacts);
-    LintWarnings trainWarnings = lintTrainDescription(options.trainFile, trainText, lineFacts);
-    warnings.insert(warnings.end(), trainWarnings.begin(), trainWarnings.end());
+  if (check) {
+    warnings = check->take();
+    // The faults past the first need the compile's own: after it.
     const Diagnostics further = findFurtherFaults(
         {routeName, trainName, options.lineFile, options.trainFile, lineText, trainText}, form.diagnostics);
     diagnostics.insert(diagnostics.end(), further.begin(), further.end());
   }
-  printReport(err, diagnostics, warnings);
-  int status = kExitSuccess;
-  if (outcome.headerError != 0) {
-    status = errore(err, std::to_string(outcome.headerError));
-  } else if (outcome.gridMissing) {
-    err << "scengen: error: the line description gave no route length: no binary file was written\n";
-    status = kExitFaultRecorded;
-  } else if (form.faultCode != 0) {
-    status = kExitFaultRecorded;
-  }
+  const int status = reportOutcome(err, outcome, form.faultCode, diagnostics, warnings);
   std::vector<std::string> written;
   if (outcome.headerError == 0 && !outcome.gridMissing) {
     if (form.writeLineData != 0) written.push_back(pathInFolder(form.fileFolder, lineDataName(routeName)));
@@ -268,8 +302,8 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
         << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to "
         << pathInFolder(form.fileFolder, "") << "\n";
   } else {
-    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote "
-        << written.size() << " files to " << pathInFolder(form.fileFolder, "") << "\n";
+    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote " << written.size()
+        << " files to " << pathInFolder(form.fileFolder, "") << "\n";
   }
   return status;
 }

@@ -22,11 +22,11 @@ int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, st
   // The run's order: the two descriptions, then the three driver documents;
   // the five replace the earlier ones together.
   ReplacedFileSet files;
-  dati_linea(files, folder, route);
-  dati_treno(files, folder, route, train);
-  dati_note(files, folder, route, train);
-  dati_rallentamenti(files, folder, route, train);
-  dati_scheda(files, folder, route, train);
+  dati_linea(files.add(pathInFolder(folder, lineDescriptionName(route))));
+  dati_treno(files.add(pathInFolder(folder, trainDescriptionName(route, train))));
+  dati_note(files.add(pathInFolder(folder, notesName(route, train))));
+  dati_rallentamenti(files.add(pathInFolder(folder, slowdownOrderName(route, train))));
+  dati_scheda(files.add(pathInFolder(folder, timetableName(route, train))));
   files.commit();
 
   const std::string line = pathInFolder(folder, lineDescriptionName(route));

@@ -1,7 +1,9 @@
 #include "app/form1.h"
 
+#include <sstream>
+
 #include "app/disk_description.h"
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/file_names.h"
 #include "app/platform.h"
 #include "app/report.h"
@@ -74,14 +76,14 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
       // The compiler reads the two descriptions back from the folder, so
       // they are in place before it starts.
       ReplacedFileSet descriptions;
-      dati_linea(descriptions, form.fileFolder, form.routeName);
-      dati_treno(descriptions, form.fileFolder, form.routeName, form.trainName);
+      dati_linea(descriptions.add(linePath));
+      dati_treno(descriptions.add(trainPath));
       descriptions.commit();
     }
     ReplacedFileSet outputs;  // the six files a run leaves
-    dati_note(outputs, form.fileFolder, form.routeName, form.trainName);
-    dati_rallentamenti(outputs, form.fileFolder, form.routeName, form.trainName);
-    dati_scheda(outputs, form.fileFolder, form.routeName, form.trainName);
+    dati_note(outputs.add(pathInFolder(form.fileFolder, notesName(form.routeName, form.trainName))));
+    dati_rallentamenti(outputs.add(pathInFolder(form.fileFolder, slowdownOrderName(form.routeName, form.trainName))));
+    dati_scheda(outputs.add(pathInFolder(form.fileFolder, timetableName(form.routeName, form.trainName))));
     DiskDescription line(linePath);
     DiskDescription train(trainPath);
     outcome = memorizza_percorso(form, 1, line, train, outputs);
@@ -100,18 +102,26 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
   }
   wait.erase();
 
+  const int status = reportOutcome(err, outcome, form.faultCode, form.diagnostics, {});
+  if (status == kExitFaultRecorded && !outcome.gridMissing)
+    err << "scengen: the scenario compiled with fault " << form.faultCode << " (faultPosition "
+        << form.faultPosition << " m)\n";
+  return status;
+}
+
+int reportOutcome(std::ostream& err, const FinishOutcome& outcome, int32_t faultCode, const Diagnostics& diagnostics,
+                  const LintWarnings& warnings) {
   // A recorded fault is said, not hidden behind a success: the files are
-  // still written from what was compiled.
-  printDiagnostics(err, form.diagnostics);
+  // still written from what was compiled. The report goes out in one piece:
+  // standard error is unbuffered, and a long report in small pieces costs a
+  // system call each.
+  std::ostringstream report;
+  printReport(report, diagnostics, warnings);
+  err << report.str();
   if (outcome.headerError != 0) return errore(err, std::to_string(outcome.headerError));
   if (outcome.gridMissing) {
     err << "scengen: error: the line description gave no route length: no binary file was written\n";
     return kExitFaultRecorded;
   }
-  if (form.faultCode != 0) {
-    err << "scengen: the scenario compiled with fault " << form.faultCode << " (faultPosition "
-        << form.faultPosition << " m)\n";
-    return kExitFaultRecorded;
-  }
-  return kExitSuccess;
+  return faultCode != 0 ? kExitFaultRecorded : kExitSuccess;
 }

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "app/platform.h"
+#include "base/exit_status.h"
 #include "compiler/description_source.h"
+#include "compiler/lint.h"
 #include "compiler/scenario_state.h"
 
 struct Form1 : ScenarioState {
@@ -24,11 +26,6 @@ struct FinishOutcome {
                              // nothing to finish, no binary file written
 };
 
-// Exit statuses of the program.
-constexpr int kExitSuccess = 0;
-constexpr int kExitUsageOrFile = 1;
-constexpr int kExitHeaderError = 2;
-constexpr int kExitFaultRecorded = 3;
 
 // The run sequence with no arguments, into form.fileFolder, holding the
 // folder's lock (FolderLock) from the first file to the last; when it must
@@ -55,6 +52,12 @@ FinishOutcome finishScenario(Form1& form, int32_t j, DescriptionSource& line, De
 // `outputs` and writes them (the line data file only when writeLineData is
 // set). Throws FileError.
 void writeBinaryFiles(const Form1& form, ReplacedFileSet& outputs);
+
+// The end of every run that compiles: the faults and warnings on `err`, then
+// the exit status of the outcome (2 after " Errore n. " for a header error,
+// 3 for a recorded fault or no route length, 0 otherwise).
+int reportOutcome(std::ostream& err, const FinishOutcome& outcome, int32_t faultCode, const Diagnostics& diagnostics,
+                  const LintWarnings& warnings);
 
 // The error report: " Errore n. " followed directly by `a`, and a line end,
 // on `err`. Returns the exit status that ends the program (2).

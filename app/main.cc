@@ -1,6 +1,6 @@
 // scengen: writes and compiles the embedded scenario, and gives scenario
-// authors their tools: the documents to start from, the compiler, dump and
-// plot.
+// authors their tools: the documents to start from, the compiler, dump,
+// plot and view.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,13 +9,14 @@
 #include "app/compile_command.h"
 #include "app/documents_command.h"
 #include "app/dump_command.h"
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/new_command.h"
 #include "app/platform.h"
 #include "app/plot_command.h"
 #include "app/report.h"
+#include "app/view_command.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ int runCommand(const std::vector<std::string>& args) {
         return runNewCommand(command->newRoute, std::cout, std::cerr);
       case Command::Kind::Plot:
         return runPlotCommand(command->plot, std::cout, std::cerr);
+      case Command::Kind::View:
+        return runViewCommand(command->plot, std::cout, std::cerr);
       case Command::Kind::Run:
         return runEmbeddedScenario(*command);
     }

@@ -45,10 +45,12 @@ const char* widthWords(ValueWidth width) {
 
 std::string recognitionWords(const RecordSpec& spec) {
   std::string words;
-  for (const char* word : spec.words) {
-    if (word == nullptr) continue;
+  for (std::string_view word : spec.words) {
+    if (word.empty()) continue;
     words += words.empty() ? "" : " and ";
-    words += std::string("\"") + word + "\"";
+    words += "\"";
+    words += word;
+    words += "\"";
   }
   return "the keyword field contains " + words +
          (spec.letterCase == LetterCase::Exact ? ", written in lower case exactly as here" : ", in any letter case");

@@ -5,7 +5,7 @@
 
 #include "app/compile_command.h"
 #include "app/documents_command.h"
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/file_error.h"
 #include "app/platform_os.h"
+#include "base/file_error.h"
 
 namespace {
 
@@ -200,9 +200,8 @@ ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {
   {
     // A stop between the creation and the listing would leave the file.
     StopSignalsHeld held;
-    std::string reason = unlessInjected(FileOperation::Create, [&] {
-      return os::createTemporary(temporaryPrefix(path_), &file_, &temp_path_);
-    });
+    std::string reason = unlessInjected(
+        FileOperation::Create, [&] { return os::createTemporary(temporaryPrefix(path_), &file_, &temp_path_); });
     if (!reason.empty()) throw FileError(path_, reason);
     stop_slot_ = listForStop(temp_path_);
   }
@@ -294,8 +293,7 @@ void ReplacedFile::keepEarlier() {
 }
 
 std::string ReplacedFile::place() {
-  std::string reason =
-      unlessInjected(FileOperation::Rename, [&] { return os::renameReplacing(temp_path_, path_); });
+  std::string reason = unlessInjected(FileOperation::Rename, [&] { return os::renameReplacing(temp_path_, path_); });
   if (reason.empty()) placed_ = true;
   return reason;
 }

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 
 // The folder of the running executable, as the kernel reports it, without a
 // trailing separator. Throws FileError when it cannot be found.
@@ -92,10 +92,10 @@ class ReplacedFile : public ByteSink {
 
   std::string path_;
   std::string temp_path_;
-  std::string kept_path_;       // the earlier file's second name, or ""
+  std::string kept_path_;        // the earlier file's second name, or ""
   bool target_existed_ = false;  // as keepEarlier() found it
-  std::intptr_t file_ = -1;  // the temporary, an os::Handle, while it is open
-  int stop_slot_ = -1;  // the temporary's entry on the stop list, or -1
+  std::intptr_t file_ = -1;      // the temporary, an os::Handle, while it is open
+  int stop_slot_ = -1;           // the temporary's entry on the stop list, or -1
   std::string buffer_;
   bool placed_ = false;
 };

@@ -13,10 +13,10 @@
 
 #include <vector>
 
-#include "app/file_error.h"
 #include "app/platform.h"
 #include "app/platform_os.h"
 #include "app/shell_word.h"
+#include "base/file_error.h"
 
 namespace {
 

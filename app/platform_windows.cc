@@ -4,9 +4,11 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// shellapi.h needs windows.h before it.
+// clang-format off
 #include <windows.h>
-// After windows.h, which it needs.
 #include <shellapi.h>
+// clang-format on
 
 #include <fcntl.h>
 #include <io.h>
@@ -18,11 +20,11 @@
 #include <streambuf>
 #include <vector>
 
-#include "app/file_error.h"
 #include "app/file_names.h"
 #include "app/platform.h"
 #include "app/platform_os.h"
 #include "app/shell_word.h"
+#include "base/file_error.h"
 
 namespace {
 
@@ -53,8 +55,7 @@ std::string systemReason(DWORD error) {
   if (length == 0 || text == nullptr) return "system error " + std::to_string(error);
   std::string reason = utf8Text(text, length);
   LocalFree(text);
-  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
-    reason.pop_back();
+  while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
   if (!reason.empty() && reason.back() == '.') reason.pop_back();
   return reason;
 }
@@ -238,8 +239,7 @@ bool somethingAt(const std::string& path) {
 
 bool sameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION first, second;
-  return identityOf(a, &first) && identityOf(b, &second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+  return identityOf(a, &first) && identityOf(b, &second) && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
@@ -386,9 +386,9 @@ void removeFileWhileStopping(const char* path) { DeleteFileW(systemPath(path).c_
 
 std::string openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size) {
   // Backup semantics: a folder opens too, and is told apart below.
-  HANDLE opened = CreateFileW(systemPath(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE opened =
+      CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return lastReason();
   BY_HANDLE_FILE_INFORMATION info;
   // A console, a pipe or a device such as NUL is no file on a disk.

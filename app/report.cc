@@ -5,34 +5,13 @@
 #include <string_view>
 
 #include "compiler/fault_catalogue.h"
+#include "base/windows1252.h"
 
 namespace {
 
 // Long lines are shown cut around the field, so that a caret stays readable.
 constexpr size_t kShownWidth = 160;
 constexpr int kTabStop = 8;
-
-// Fault numbers of the placement pass: their position is a cell times 50.
-bool isPlacementFault(const Diagnostic& d) {
-  const FaultInfo* fault = findFault(d.code);
-  return d.file.empty() && fault != nullptr && fault->stage == std::string_view(kPlacementStage);
-}
-
-// The rule behind a fault, from the catalogue; "" for a number without an
-// entry. A placement pass fault first says which metre its cell stands for.
-std::string faultNote(const Diagnostic& d) {
-  const FaultInfo* fault = findFault(d.code);
-  if (fault == nullptr) return "";
-  // A read failure outside a file is the missing route length, or has no rule to tell.
-  if (d.code == kFaultUnreadable && d.line == 0) {
-    if (d.message.find("route length") != std::string::npos) return kNoRouteLengthNote;
-    return "";
-  }
-  if (isPlacementFault(d) && d.hasPosition)
-    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
-           " stands at metre " + std::to_string(d.position - 50) + "; " + fault->note;
-  return fault->note;
-}
 
 // How to put a fault right, from the catalogue.
 std::string faultFix(const Diagnostic& d) {
@@ -102,6 +81,28 @@ void printLastFaultLine(std::ostream& out, const Diagnostics& diagnostics) {
 
 }  // namespace
 
+// Fault numbers of the placement pass: their position is a cell times 50.
+bool isPlacementFault(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  return d.file.empty() && fault != nullptr && fault->stage == std::string_view(kPlacementStage);
+}
+
+// The rule behind a fault, from the catalogue; "" for a number without an
+// entry. A placement pass fault first says which metre its cell stands for.
+std::string faultNote(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  if (fault == nullptr) return "";
+  // A read failure outside a file is the missing route length, or has no rule to tell.
+  if (d.code == kFaultUnreadable && d.line == 0) {
+    if (d.message.find("route length") != std::string::npos) return kNoRouteLengthNote;
+    return "";
+  }
+  if (isPlacementFault(d) && d.hasPosition)
+    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
+           " stands at metre " + std::to_string(d.position - 50) + "; " + fault->note;
+  return fault->note;
+}
+
 std::string caretDisplay(const std::string& lineText, int column) {
   // One element per display column: tabs become blanks up to the next stop,
   // control characters a '?', so that the caret's column is an index.
@@ -111,8 +112,7 @@ std::string caretDisplay(const std::string& lineText, int column) {
   size_t character = 0;
   for (size_t i = 0; i < lineText.size(); ++character) {
     if (character == caretCharacter) caret = shown.size();
-    size_t length = 1;
-    while (i + length < lineText.size() && (static_cast<unsigned char>(lineText[i + length]) & 0xC0) == 0x80) ++length;
+    const size_t length = decodeUtf8(lineText, i).length;
     const std::string glyph = lineText.substr(i, length);
     i += length;
     if (glyph == "\t") {

@@ -11,6 +11,14 @@
 #include "compiler/diagnostics.h"
 #include "compiler/lint.h"
 
+// Whether a fault is one of the placement pass, whose position is the cell
+// index times 50 (50 m past the metre of the item in that cell).
+bool isPlacementFault(const Diagnostic& d);
+
+// The rule behind a fault, where the message alone does not tell how to put
+// it right; "" when it does.
+std::string faultNote(const Diagnostic& d);
+
 // Writes each fault of a description file as "FILE:LINE: fault N: message",
 // then the record's line and a caret under the field concerned, and a
 // "note:" line with the rule behind the fault and a "fix:" line, both from

@@ -7,8 +7,8 @@ namespace {
 bool isPlain(const std::string& word, std::string_view alsoSafe) {
   if (word.empty()) return false;
   for (char c : word) {
-    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                c == '-' || c == '.' || alsoSafe.find(c) != std::string_view::npos;
+    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+                c == '.' || alsoSafe.find(c) != std::string_view::npos;
     if (!safe) return false;
   }
   return true;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "bench/synthetic_scenario.h"
 #include "compiler/scenario_state.h"
 

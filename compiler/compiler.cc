@@ -3,7 +3,7 @@
 #include "compiler/line_compiler.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/train_compiler.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 void memorizza_dati(ScenarioState& state, DescriptionSource& line, DescriptionSource& train) {
   routeNameOf(state.record) = state.routeName;

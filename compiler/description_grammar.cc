@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "compiler/runtime_failure.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 
@@ -234,26 +234,26 @@ constexpr RecordSpec kRecords[] = {
      "start and end multiples of 50 m; the keyword must hold the digit 4 or 9", false, {3, 4, 5}},
 
     // ----- line file, records -----
-    {RecordKind::Gradient, GrammarSection::LineRecords, "pendenza", nullptr, {"pendenza", nullptr},
+    {RecordKind::Gradient, GrammarSection::LineRecords, "pendenza", nullptr, {"pendenza", ""},
      LetterCase::Either, kGradientValues, "pendenza,  600,   -11", "a change of gradient",
      "fills the gradient of every cell from the previous gradient record's cell up to the cell before this "
      "one with the previous gradient (0 before the first record); the last gradient holds to the end",
      "ascending positions, at most one record a 50 m cell: a second one in the same cell still takes a cell "
      "and shifts the rest of the profile",
      false, {15}},
-    {RecordKind::Curve, GrammarSection::LineRecords, "curvad3", "curvas1", {"curva", nullptr}, LetterCase::Either,
+    {RecordKind::Curve, GrammarSection::LineRecords, "curvad3", "curvas1", {"curva", ""}, LetterCase::Either,
      kCurveValues, "curvad3,  2350,  50",
      "a curve: the keyword is \"curva\", then \"s\" for a left or \"d\" for a right curve, then the class 1 "
      "(widest, radius 10000 m) to 6 (sharpest, about 333 m): 2 is 5000 m, 3 2500 m, 4 1000 m, 5 500 m",
      "bends the plan of the track from start over length metres; between curves the track runs straight",
      "ascending starts; a curve that starts inside the previous one is curved only from where that one ends",
      false, {15, 103}},
-    {RecordKind::Mountain, GrammarSection::LineRecords, "montagna", nullptr, {"montagna", nullptr},
+    {RecordKind::Mountain, GrammarSection::LineRecords, "montagna", nullptr, {"montagna", ""},
      LetterCase::Either, kMountainValues, "montagna,   10950,  11000,  2", "a tunnel (mountain span)",
      "writes the type into the cells from start / 50 to end / 50 - 1; a tunnel that starts 150 m or less "
      "after the previous one ends becomes type 3",
      "start and end multiples of 50 m, end after start", false, {15}},
-    {RecordKind::SpeedBoard, GrammarSection::LineRecords, "indicatori_vmax", nullptr, {"indicatori_v", nullptr},
+    {RecordKind::SpeedBoard, GrammarSection::LineRecords, "indicatori_vmax", nullptr, {"indicatori_v", ""},
      LetterCase::Either, kSpeedBoardValues, "indicatori_vmax,  1100,  105,  110,  125,  0,  ,  ,  ,  0",
      "a line-side maximum-speed board for the three train categories, on the left side and, optionally, "
      "the right. The board is what the driver sees; the train's own limit comes from the \"velocita\" "
@@ -274,42 +274,42 @@ constexpr RecordSpec kRecords[] = {
     {RecordKind::BrakedMass, GrammarSection::Train, "percentuale massa frenata", nullptr, {"frenata", "massa"},
      LetterCase::Either, kBrakedMassValues, "percentuale massa frenata,    120", "the train's braked mass",
      "stored for the simulator", "", true, {}},
-    {RecordKind::Cars, GrammarSection::Train, "numero vetture", nullptr, {"vetture", nullptr}, LetterCase::Either,
+    {RecordKind::Cars, GrammarSection::Train, "numero vetture", nullptr, {"vetture", ""}, LetterCase::Either,
      kCarsValues, "numero vetture,    10", "the train's number of cars", "stored for the simulator", "", true, {}},
-    {RecordKind::SpeedLimit, GrammarSection::Train, "velocita", nullptr, {"velocit", nullptr}, LetterCase::Either,
+    {RecordKind::SpeedLimit, GrammarSection::Train, "velocita", nullptr, {"velocit", ""}, LetterCase::Either,
      kSpeedLimitValues, "velocita,  1100,   110", "a change of the train's speed limit",
      "fills the speed limit of every cell from the previous speed record's cell up to the cell before this "
      "one with the previous speed; the last one holds to the end",
      "ascending positions, at most one record a 50 m cell; the first at 0", false, {15}},
-    {RecordKind::Adhesion, GrammarSection::Train, "aderenza", nullptr, {"aderenza", nullptr}, LetterCase::Either,
+    {RecordKind::Adhesion, GrammarSection::Train, "aderenza", nullptr, {"aderenza", ""}, LetterCase::Either,
      kAdhesionValues, "aderenza,       0,    95", "a change of rail adhesion",
      "fills the adhesion of the cells the same way as speed records fill the speed limit",
      "ascending positions, at most one record a 50 m cell; the first at 0", false, {15}},
-    {RecordKind::Clock, GrammarSection::Train, "orologio", nullptr, {"orologio", nullptr}, LetterCase::Either,
+    {RecordKind::Clock, GrammarSection::Train, "orologio", nullptr, {"orologio", ""}, LetterCase::Either,
      kClockValues, "orologio,    18, 23, 30", "the time of day at the start of the run",
      "stored for the simulator; the three numbers may also be separated by blanks alone",
      "not later than the first station's time", true, {}},
-    {RecordKind::Sand, GrammarSection::Train, "sabbia", nullptr, {"sabbia", nullptr}, LetterCase::Either,
+    {RecordKind::Sand, GrammarSection::Train, "sabbia", nullptr, {"sabbia", ""}, LetterCase::Either,
      kSandValues, "sabbia,    125", "the train's sand", "stored for the simulator", "", false, {}},
-    {RecordKind::Signal, GrammarSection::Train, "segnale", nullptr, {"segnale", nullptr}, LetterCase::Either,
+    {RecordKind::Signal, GrammarSection::Train, "segnale", nullptr, {"segnale", ""}, LetterCase::Either,
      kSignalValues, "segnale,    1050,   2, 4, 1,  1, 0,    2,  2,1,1, 0", "a line-side signal",
      "takes one cell, at metre position / 50 + 1 (halves to even), and puts approach marks into the cells "
      "2, 4, 6 and 8 before it",
      "one item a cell; a signal that stands within 1000 m before a slow-down's warning board gets a "
      "protection point in one of the two cells before it, which must not both be taken",
      false, {15, 16, 11, 13, 1250}},
-    {RecordKind::Slowdown, GrammarSection::Train, "rallentamento", nullptr, {"rallentamento", nullptr},
+    {RecordKind::Slowdown, GrammarSection::Train, "rallentamento", nullptr, {"rallentamento", ""},
      LetterCase::Either, kSlowdownValues, "rallentamento,   49250,   100, 1000, 0,  0,  0",
      "a temporary speed restriction over a stretch of line",
      "takes the cells of its start (start / 50 + 1) and end ((start + length) / 50 + 1) and, when it starts "
      "beyond 1500 m, of its warning board 1200 m before the start; the placement pass adds protection points "
      "in front of it (see 'scengen help placement')",
      "each of its cells free; its start and end at least 50 m apart", false, {15, 17, 18, 19, 20, 12, 13}},
-    {RecordKind::Abatement, GrammarSection::Train, "abbattimento", nullptr, {"abbattimento", nullptr},
+    {RecordKind::Abatement, GrammarSection::Train, "abbattimento", nullptr, {"abbattimento", ""},
      LetterCase::Either, kAbatementValues, "abbattimento,  15000,  60", "a limit point placed by hand",
      "takes the cell of metre position / 50 (halves to even), not position / 50 + 1 as other items",
      "one item a cell", false, {15, 7, 1250}},
-    {RecordKind::Station, GrammarSection::Train, "stazione", nullptr, {"stazione", nullptr}, LetterCase::Either,
+    {RecordKind::Station, GrammarSection::Train, "stazione", nullptr, {"stazione", ""}, LetterCase::Either,
      kStationValues, "stazione,   61000, 24,  500,  0, 0, 0,  0,0,0,  4,1,1,   60,  16, 9, 0, Latina",
      "a station of the train's timetable",
      "takes the next of the 80 entries it shares with board texts; a stopping type gets a stop cell, the cell "
@@ -319,7 +319,7 @@ constexpr RecordSpec kRecords[] = {
      false, {15, 8, 9, 22, 24, 10}},
 };
 
-bool containsWord(std::string_view field, const char* word, LetterCase letterCase) {
+bool containsWord(std::string_view field, std::string_view word, LetterCase letterCase) {
   return letterCase == LetterCase::Exact ? containsExact(field, word) : containsAnyCase(field, word);
 }
 
@@ -343,16 +343,24 @@ constexpr std::span<const RecordSpec> kSections[] = {sectionSpan(GrammarSection:
 
 std::span<const RecordSpec> recordsOf(GrammarSection section) { return kSections[static_cast<size_t>(section)]; }
 
-const RecordSpec& recordSpec(RecordKind kind) {
-  for (const RecordSpec& spec : kRecords)
-    if (spec.kind == kind) return spec;
-  assert(false && "every record kind has a spec");
-  return kRecords[0];
+// The table stands in the order of the kinds, so a kind is its own index.
+constexpr bool tableInKindOrder() {
+  for (size_t i = 0; i < std::size(kRecords); ++i)
+    if (static_cast<size_t>(kRecords[i].kind) != i) return false;
+  return std::size(kRecords) == static_cast<size_t>(RecordKind::Station) + 1;
+}
+static_assert(tableInKindOrder());
+
+const RecordSpec& recordSpec(RecordKind kind) { return kRecords[static_cast<size_t>(kind)]; }
+
+const char* recordName(RecordKind kind) {
+  const RecordSpec& spec = recordSpec(kind);
+  return spec.otherSpelling != nullptr ? spec.words[0].data() : spec.keyword;
 }
 
 bool recognises(const RecordSpec& spec, std::string_view field) {
-  for (const char* word : spec.words)
-    if (word != nullptr && !containsWord(field, word, spec.letterCase)) return false;
+  for (std::string_view word : spec.words)
+    if (!word.empty() && !containsWord(field, word, spec.letterCase)) return false;
   return true;
 }
 

@@ -104,7 +104,7 @@ struct RecordSpec {
   GrammarSection section;
   const char* keyword;                // as an author writes it: "lunghezza percorso"
   const char* otherSpelling;          // a second written form ("curvas1"), or nullptr
-  std::array<const char*, 2> words;   // the field must contain each (nullptr: unused)
+  std::array<std::string_view, 2> words;  // the field must contain each (empty: unused)
   LetterCase letterCase;              // how the words are compared
   std::span<const ValueSpec> values;  // in file order
   const char* sample;                 // a record line as an author writes it
@@ -119,6 +119,9 @@ struct RecordSpec {
 std::span<const RecordSpec> recordsOf(GrammarSection section);
 // The record kind `kind`.
 const RecordSpec& recordSpec(RecordKind kind);
+// The name a record goes by in messages: its keyword, or for a keyword that
+// is written in several forms ("curvad3", "curvas1") the word they share.
+const char* recordName(RecordKind kind);
 // Whether keyword field `field` names a record of `spec`.
 bool recognises(const RecordSpec& spec, std::string_view field);
 

@@ -113,6 +113,13 @@ uint8_t FieldReader::readByte() {
   return static_cast<uint8_t>(readNumber(0, 255, "an 8-bit unsigned integer"));
 }
 
+std::string_view FieldReader::fieldLineText() const {
+  if (field_line_ < 1) return {};
+  size_t end = field_line_start_;
+  while (end < bytes_.size() && !isLineEndChar(bytes_[end])) ++end;
+  return bytes_.substr(field_line_start_, end - field_line_start_);
+}
+
 std::string_view FieldReader::lineText(int line) const {
   if (line < 1) return {};
   size_t pos = 0;

@@ -42,8 +42,11 @@ class FieldReader {
   int fieldLine() const { return field_line_; }
   int fieldColumn() const { return static_cast<int>(field_offset_ - field_line_start_) + 1; }
   size_t fieldOffset() const { return field_offset_; }
+  // The text of the line of the last field read, without its line end;
+  // empty before the first field. Costs the length of the line only.
+  std::string_view fieldLineText() const;
   // The text of line `line` (1-based) without its line end; empty when the
-  // file has no such line.
+  // file has no such line. Reads the file from its start.
   std::string_view lineText(int line) const;
 
  private:

@@ -12,7 +12,7 @@
 #include "compiler/mountains.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/speed_boards.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 
@@ -257,7 +257,7 @@ RecordOutcome compileIndicationBoard(LineCompile& c, RecordValues& values) {
     c.abort(kFaultEntriesFull, true, p, mark);
     return RecordOutcome::Left;
   }
-  if (text.size() > kMaxNameBytes) throw RuntimeFailure("a board text is longer than 65535 characters");
+  if (text.size() > kMaxNameBytes) throw RuntimeFailure("a board text is longer than " + std::to_string(kMaxNameBytes) + " characters");
   TrackCell& cell = s.grid.at(m);
   cell.kind = static_cast<uint8_t>(CellKind::IndicationBoard);
   cell.value1 = lowBits16(c.nextBoardEntry);

@@ -11,7 +11,7 @@
 #include "compiler/runtime_failure.h"
 #include "compiler/slowdowns.h"
 #include "compiler/track_grid.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 
@@ -73,20 +73,19 @@ bool looksLikeNumber(std::string_view text) {
   return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string quoted(std::string_view field) {
-  std::string text = decodeWindows1252(field);
+std::string trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(" \t");
   size_t last = text.find_last_not_of(" \t");
-  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::string quoted(std::string_view field) {
+  std::string text = trimmed(decodeWindows1252(field));
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return "\"" + text + "\"";
 }
 
-// The name a record goes by in messages: its keyword, or for a keyword that
-// is written in several forms ("curvad3") the word they share.
-const char* recordName(const RecordSpec& spec) {
-  return spec.otherSpelling != nullptr ? spec.words[0] : spec.keyword;
-}
+const char* recordName(const RecordSpec& spec) { return recordName(spec.kind); }
 
 std::string numberWord(int n) {
   static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five",
@@ -98,7 +97,14 @@ std::string numberWord(int n) {
 // remember between records.
 class Linter {
  public:
-  Linter(std::string file, std::string_view bytes) : file_(std::move(file)), reader_(bytes) {}
+  Linter(std::string file, std::string_view bytes, DescriptionRecords* records = nullptr)
+      : file_(std::move(file)), reader_(bytes), records_(records) {}
+
+  // Keeps a record read whole, when the caller asked for them.
+  void keep(DescriptionRecord record) {
+    if (records_ != nullptr) records_->push_back(std::move(record));
+  }
+  bool keepsRecords() const { return records_ != nullptr; }
 
   LintWarnings take() { return std::move(warnings_); }
   FieldReader& reader() { return reader_; }
@@ -188,6 +194,7 @@ class Linter {
  private:
   std::string file_;
   FieldReader reader_;
+  DescriptionRecords* records_;  // null when the caller wants no records
   LintWarnings warnings_;
   const char* lastRecord_ = "";
   int lastRecordValues_ = 0;
@@ -199,13 +206,10 @@ class Linter {
 bool isMultiByteUtf8(std::string_view text) {
   bool multi = false;
   for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    if (length > 1) multi = true;
-    i += length;
+    const Utf8Character c = decodeUtf8(text, i);
+    if (!c.codePoint) return false;
+    if (c.length > 1) multi = true;
+    i += c.length;
   }
   return multi;
 }
@@ -435,7 +439,7 @@ void checkBounds(Linter& l, const RecordSpec& spec, const ValueSpec& value, int6
 
 // Reads one record's values and checks what a record of its kind can get
 // wrong without a fault.
-void lintRecord(Linter& l, const RecordSpec& spec, FileFacts& facts) {
+void lintRecord(Linter& l, const RecordSpec& spec, std::string_view field, FileFacts& facts) {
   FieldReader& r = l.reader();
   RecordValues values(r, spec);
   ReadRecord read;
@@ -462,6 +466,17 @@ void lintRecord(Linter& l, const RecordSpec& spec, FileFacts& facts) {
   checkRecord(l, spec, read, facts);
   l.recordRead(spec);
   if (spec.kind == RecordKind::Station && values.missingFrom() < 0) checkNameOnlyLine(l, values.recordLine(), read.text);
+  if (l.keepsRecords()) {
+    DescriptionRecord kept;
+    kept.kind = spec.kind;
+    kept.keyword = trimmed(decodeWindows1252(field));
+    kept.line = values.recordLine();
+    for (size_t i = 0; i < spec.values.size(); ++i)
+      if (spec.values[i].width != ValueWidth::Text) kept.values.push_back(static_cast<int32_t>(read.number[i]));
+    kept.text = decodeWindows1252(read.text);
+    kept.lineText = decodeWindows1252(r.lineText(values.recordLine()));
+    l.keep(std::move(kept));
+  }
 }
 
 // Tests `field` against every record kind of `section`, in the compilers'
@@ -470,7 +485,7 @@ bool lintKeywordField(Linter& l, std::string_view field, GrammarSection section,
   bool recognised = false;
   for (const RecordSpec& spec : recordsOf(section)) {
     if (!recognises(spec, field)) continue;
-    lintRecord(l, spec, facts);
+    lintRecord(l, spec, field, facts);
     recognised = true;
   }
   return recognised;
@@ -604,8 +619,8 @@ void lintLineGeneral(Linter& l, FileFacts& facts) {
     for (const RecordSpec& spec : recordsOf(GrammarSection::LineGeneral)) {
       if (spec.letterCase != LetterCase::Exact) continue;
       bool allAnyCase = true;
-      for (const char* word : spec.words)
-        if (word != nullptr && !containsAnyCase(field, word)) allAnyCase = false;
+      for (std::string_view word : spec.words)
+        if (!word.empty() && !containsAnyCase(field, word)) allAnyCase = false;
       if (allAnyCase) caseOnly = true;
     }
     if (caseOnly) {
@@ -644,8 +659,9 @@ void lintAfterGeneral(Linter& l, GrammarSection section, DescriptionFile file, c
 
 }  // namespace
 
-LintWarnings lintLineDescription(const std::string& file, std::string_view bytes, LineFacts* lineFacts) {
-  Linter l(file, bytes);
+LintWarnings lintLineDescription(const std::string& file, std::string_view bytes, LineFacts* lineFacts,
+                                 DescriptionRecords* records) {
+  Linter l(file, bytes, records);
   FileFacts facts;
   try {
     if (seekGeneralSection(l.reader(), false)) {  // without it the compiler reports fault 102
@@ -660,8 +676,9 @@ LintWarnings lintLineDescription(const std::string& file, std::string_view bytes
   return l.take();
 }
 
-LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes, const LineFacts& lineFacts) {
-  Linter l(file, bytes);
+LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes, const LineFacts& lineFacts,
+                                  DescriptionRecords* records) {
+  Linter l(file, bytes, records);
   FileFacts facts;
   facts.lineFacts = lineFacts;
   try {

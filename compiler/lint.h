@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/description_grammar.h"
+
 struct LintWarning {
   std::string file;      // as given
   int line = 0;          // 1-based
@@ -46,12 +48,28 @@ struct LineFacts {
   std::vector<SpeedBoardFact> speedBoards;
 };
 
-// Warnings for a line description (`bytes` as in the file, Windows-1252);
-// fills `facts`, when given, for the train description's checks. A read
-// failure ends the pass quietly: the compiler reports it as a fault.
-LintWarnings lintLineDescription(const std::string& file, std::string_view bytes, LineFacts* facts = nullptr);
+// One record as the pass read it, for tools that tell which record put what
+// where. A keyword field that names two records gives two.
+struct DescriptionRecord {
+  RecordKind kind;
+  std::string keyword;          // the keyword field as written, blanks trimmed, UTF-8 ("curvad3")
+  int line = 0;                 // 1-based line of the keyword field
+  std::vector<int32_t> values;  // the record's numbers, in file order
+  std::string text;             // its text value (station name, board text), UTF-8; "" when none
+  std::string lineText;         // the keyword field's line, UTF-8
+};
 
-// Warnings for a train description over the line `line`.
-LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes, const LineFacts& line = {});
+using DescriptionRecords = std::vector<DescriptionRecord>;
+
+// Warnings for a line description (`bytes` as in the file, Windows-1252);
+// fills `facts`, when given, for the train description's checks, and
+// appends every record read whole to `records`, when given. A read failure
+// ends the pass quietly: the compiler reports it as a fault.
+LintWarnings lintLineDescription(const std::string& file, std::string_view bytes, LineFacts* facts = nullptr,
+                                 DescriptionRecords* records = nullptr);
+
+// Warnings for a train description over the line `line`; records as above.
+LintWarnings lintTrainDescription(const std::string& file, std::string_view bytes, const LineFacts& line = {},
+                                  DescriptionRecords* records = nullptr);
 
 #endif  // SCENGEN_COMPILER_LINT_H_

@@ -22,7 +22,7 @@ enum class CellKind : uint8_t {
   IndicationBoard = 14,
 };
 
-// The name of a kind code ("Signal", ...), or "kind N" for an unused code.
+// The name of a kind code ("Signal", ...), or "unused kind" for an unused code.
 const char* cellKindName(uint8_t kind);
 
 // One 50-metre cell. The item fields (kind, value1..value4, signalTime)

@@ -3,6 +3,7 @@
 #define SCENGEN_COMPILER_TRACK_PLAN_H_
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>

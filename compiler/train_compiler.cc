@@ -12,7 +12,7 @@
 #include "compiler/runtime_failure.h"
 #include "compiler/signals.h"
 #include "compiler/slowdowns.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 
@@ -265,7 +265,7 @@ class TrainFileCompiler {
     // would be cut there without a word. Refused like a board text (fault 25).
     const std::string_view name = values.text();
     if (name.size() > kMaxNameBytes)
-      throw RuntimeFailure("a station name is longer than 65535 characters", reader_.fieldLine(),
+      throw RuntimeFailure("a station name is longer than " + std::to_string(kMaxNameBytes) + " characters", reader_.fieldLine(),
                            reader_.fieldColumn(), std::string(reader_.lineText(reader_.fieldLine())));
     e.name = decodeWindows1252(name);
     e.timeSeconds = checkedLong((hours * 60 + minutes) * 60 + seconds, "the station time in seconds");

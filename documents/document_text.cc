@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 
@@ -18,45 +18,20 @@ std::string hexBytes(std::string_view bytes) {
   return out;
 }
 
-// The length of the UTF-8 sequence that `lead` begins, or 1 for a byte that
-// begins none (the sequence is then refused as invalid).
-size_t sequenceLength(uint8_t lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-// The code point of one whole, well-formed UTF-8 sequence; nullopt for a
-// malformed, overlong or surrogate one.
-std::optional<uint32_t> codePoint(std::string_view sequence) {
-  uint8_t lead = static_cast<uint8_t>(sequence[0]);
-  size_t length = sequence.size();
-  if (length == 1) return lead < 0x80 ? std::optional<uint32_t>(lead) : std::nullopt;
-  uint32_t cp = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    uint8_t b = static_cast<uint8_t>(sequence[i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  return cp;
-}
-
 // Converts one UTF-8 line to Windows-1252, character by character, so that a
 // refusal can name the character and its column.
 std::optional<std::string> lineBytes(std::string_view line, std::string* why) {
   std::string out;
   size_t column = 1;
   for (size_t pos = 0; pos < line.size(); ++column) {
-    size_t length = std::min(sequenceLength(static_cast<uint8_t>(line[pos])), line.size() - pos);
-    std::string_view sequence = line.substr(pos, length);
-    std::optional<uint32_t> cp = codePoint(sequence);
+    const Utf8Character c = decodeUtf8(line, pos);
+    const std::optional<uint32_t> cp = c.codePoint;
     if (!cp) {
-      *why = "column " + std::to_string(column) + ": invalid UTF-8 (" + hexBytes(sequence) + ")";
+      *why = "column " + std::to_string(column) + ": invalid UTF-8 (" + hexBytes(line.substr(pos, c.announced)) + ")";
       return std::nullopt;
     }
+    const size_t length = c.length;
+    std::string_view sequence = line.substr(pos, length);
     if (*cp == '\r') {
       *why = "column " + std::to_string(column) +
              ": a carriage return; keep LF line ends only, the writer ends every line with CR LF";

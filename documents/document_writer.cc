@@ -15,7 +15,3 @@ void writeDocumentLines(std::span<const std::string_view> table, ByteSink& sink)
   }
   assert(false && "a document table without its end marker");
 }
-
-void writeDocument(ReplacedFileSet& files, const std::string& path, std::span<const std::string_view> table) {
-  writeDocumentLines(table, files.add(path));
-}

@@ -17,7 +17,7 @@ set(SCENGEN_EMBEDDED_DOCUMENTS
   StarterTrain  starter_treno.txt)
 
 # The conversion is the program's own (documents/document_text.cc with the
-# Windows-1252 table of compiler/windows1252.cc), so what the build accepts is
+# Windows-1252 table of base/windows1252.cc), so what the build accepts is
 # exactly what the writers can write.
 # It runs at build time: a cross build takes it from a native build of the
 # same sources, SCENGEN_EMBED_TOOL (make windows builds it in build/release).
@@ -32,7 +32,7 @@ else()
   add_executable(scengen_embed
     ${CMAKE_SOURCE_DIR}/documents/embed/embed_documents.cc
     ${CMAKE_SOURCE_DIR}/documents/document_text.cc
-    ${CMAKE_SOURCE_DIR}/compiler/windows1252.cc)
+    ${CMAKE_SOURCE_DIR}/base/windows1252.cc)
   target_include_directories(scengen_embed PRIVATE ${CMAKE_SOURCE_DIR})
   set(SCENGEN_EMBED_TOOL_FILE)
 endif()

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const LintWarning& w : warnings) require(w.column >= 1 && !w.message.empty(), "an empty warning");
 
   ScenarioState state;
-  state.routeName = "R";
-  state.trainName = "T";
+  state.routeName = std::string(1, 'R');  // not = "R": GCC 12 warns falsely (-Wrestrict) there
+  state.trainName = std::string(1, 'T');
   state.writeLineData = 1;
   MemoryDescription line("line.txt", std::string(lineText));
   MemoryDescription train("train.txt", std::string(trainText));

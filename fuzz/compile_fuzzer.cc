@@ -19,13 +19,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "app/compile_command.h"
 #include "app/form1.h"
 #include "app/report.h"
 #include "compiler/conversions.h"
+#include "compiler/description_grammar.h"
 #include "compiler/description_source.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 #include "output/binary_writers.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"
@@ -147,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // compiler, never cut without a word.
   for (const ScenarioEntry& entry : form.record.entries) {
     std::optional<std::string> bytes = encodeWindows1252(entry.name);
-    require(bytes && bytes->size() <= scenario_data::kMaxNameBytes, "a name the scenario data file cannot hold");
+    require(bytes && bytes->size() <= kMaxNameBytes, "a name the scenario data file cannot hold");
   }
   if (outcome.headerError != 0) return 0;
 

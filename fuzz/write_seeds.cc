@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"
 

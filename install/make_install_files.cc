@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/bash_completion.h"
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/man_page.h"
 #include "app/platform.h"
 

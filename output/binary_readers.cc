@@ -1,16 +1,13 @@
 #include "output/binary_readers.h"
 
-#include "compiler/windows1252.h"
-#include "output/byte_encoding.h"
+#include "base/windows1252.h"
+#include "base/byte_encoding.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"
 #include "output/track_data_format.h"
+#include "base/strings.h"
 
 namespace {
-
-bool endsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 bool failWith(std::string* error, const std::string& message) {
   *error = message;

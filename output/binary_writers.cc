@@ -12,9 +12,9 @@
 #include <system_error>
 #include <thread>
 
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 #include "output/block_pipe.h"
-#include "output/byte_encoding.h"
+#include "base/byte_encoding.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"
 #include "output/track_data_format.h"

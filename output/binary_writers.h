@@ -2,7 +2,7 @@
 #ifndef SCENGEN_OUTPUT_BINARY_WRITERS_H_
 #define SCENGEN_OUTPUT_BINARY_WRITERS_H_
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "compiler/scenario_record.h"
 #include "compiler/track_grid.h"
 #include "compiler/track_plan.h"

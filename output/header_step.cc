@@ -6,22 +6,12 @@
 
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 namespace {
 
 constexpr size_t kSummedCharacters = 25;
 constexpr int kHeaderCell = 1;
-
-// Bytes of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
-size_t sequenceLength(uint8_t lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-bool isContinuation(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x80; }
 
 // The Windows-1252 bytes of a name, one per character.
 std::string nameBytes(std::string_view utf8) {
@@ -30,17 +20,10 @@ std::string nameBytes(std::string_view utf8) {
   std::string out;
   size_t pos = 0;
   while (pos < utf8.size()) {
-    size_t length = std::min(sequenceLength(static_cast<uint8_t>(utf8[pos])), utf8.size() - pos);
-    std::string_view piece = utf8.substr(pos, length);
-    if (std::optional<std::string> byte = encodeWindows1252(piece)) {
-      out += *byte;
-      pos += length;
-      continue;
-    }
-    out.push_back('?');
-    bool wholeSequence = true;
-    for (size_t j = 1; j < piece.size(); ++j) wholeSequence = wholeSequence && isContinuation(piece[j]);
-    pos += wholeSequence ? length : 1;
+    const Utf8Character c = decodeUtf8(utf8, pos);
+    std::optional<std::string> byte = encodeWindows1252(utf8.substr(pos, c.length));
+    out += byte ? *byte : std::string("?");
+    pos += c.length;
   }
   return out;
 }

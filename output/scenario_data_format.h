@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "compiler/description_grammar.h"
+
 namespace scenario_data {
 
 // Offsets before the name.
@@ -30,7 +32,8 @@ constexpr size_t kTailSize = 18;
 // A record with an empty name.
 constexpr size_t kFixedSize = kName + kTailSize;
 constexpr size_t kEntryCount = 87;
-constexpr size_t kMaxNameBytes = 65535;
+// The longest name the 16-bit length holds is the format's kMaxNameBytes.
+static_assert(::kMaxNameBytes == 0xFFFF);
 
 // Each field starts where the one before it ends.
 static_assert(kStartPosition == kStationType + 1 && kEndPosition == kStartPosition + 4 &&

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "documents/document_text.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_error.h"
 #include "app/platform.h"
+#include "base/file_error.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = programArguments(argc, argv);

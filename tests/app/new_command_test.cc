@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/compile_command.h"
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/platform.h"
 #include "tests/document_lines.h"
 #include "tests/run_program.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "tests/test_folder.h"
 
 namespace {

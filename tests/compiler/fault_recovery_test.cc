@@ -19,8 +19,8 @@ struct Found {
 
 Found compileAndRecover(const std::string& lineText, const std::string& trainText, int maxRounds = kMaxRecoveryRounds) {
   ScenarioState state;
-  state.routeName = "R";
-  state.trainName = "T";
+  state.routeName = std::string(1, 'R');  // not = "R": GCC 12 warns falsely (-Wrestrict) there
+  state.trainName = std::string(1, 'T');
   state.writeLineData = 1;
   MemoryDescription line("R_linea.txt", lineText);
   MemoryDescription train("R_T-.txt", trainText);

@@ -110,4 +110,19 @@ TEST(FieldReaderTest, LineNumbersColumnsAndLineText) {
   EXPECT_EQ(r.fieldColumn(), 26);
   EXPECT_EQ(r.lineText(2), "  lunghezza percorso,    218000");
   EXPECT_EQ(r.lineText(3), "");
+  EXPECT_EQ(r.fieldLineText(), "  lunghezza percorso,    218000");
+  // The line of the last field, whatever the line ends.
+  FieldReader mixed("a\nb, 1\rc, 2\r\nlast");
+  EXPECT_EQ(mixed.fieldLineText(), "");
+  EXPECT_EQ(mixed.readText(), "a");
+  EXPECT_EQ(mixed.fieldLineText(), "a");
+  EXPECT_EQ(mixed.readText(), "b");
+  EXPECT_EQ(mixed.readLong(), 1);
+  EXPECT_EQ(mixed.fieldLineText(), "b, 1");
+  EXPECT_EQ(mixed.readText(), "c");
+  EXPECT_EQ(mixed.readLong(), 2);
+  EXPECT_EQ(mixed.fieldLineText(), "c, 2");
+  EXPECT_EQ(mixed.readText(), "last");
+  EXPECT_EQ(mixed.fieldLineText(), "last");
+  EXPECT_EQ(mixed.fieldLineText(), mixed.lineText(mixed.fieldLine()));
 }

@@ -12,8 +12,8 @@ namespace {
 // The messages of every fault a compile of the two texts records, in order.
 std::string faultMessages(const std::string& records, const std::string& trainRecords) {
   Form1 form;
-  form.routeName = "R";
-  form.trainName = "T";
+  form.routeName = std::string(1, 'R');  // not = "R": GCC 12 warns falsely (-Wrestrict) there
+  form.trainName = std::string(1, 'T');
   const std::string lineText =
       "[generale]\r\nlunghezza percorso, 20000\r\n[cartelli]\r\n" + records + "[fine]\r\n";
   const std::string trainText = "[generale]\r\n" + trainRecords + "[fine]\r\n";

@@ -51,7 +51,7 @@ TEST(ScenarioRecordTest, ResetClearsEveryField) {
   ScenarioRecord record;
   for (ScenarioEntry& e : record.entries) {
     e.stationType = 1; e.startPosition = 2; e.endPosition = 3; e.position = 4; e.flag1 = 5;
-    e.name = "x"; e.setting1 = 6; e.setting2 = 7; e.setting3 = 8; e.setting4 = 9; e.setting5 = 10;
+    e.name = std::string(1, 'x'); e.setting1 = 6; e.setting2 = 7; e.setting3 = 8; e.setting4 = 9; e.setting5 = 10;
     e.setting6 = 11; e.stopValue = 12; e.flag3 = 13; e.flag2 = 14; e.timeSeconds = 15;
   }
   resetScenarioRecord(record);

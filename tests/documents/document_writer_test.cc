@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_error.h"
-#include "app/file_names.h"
+#include "base/file_error.h"
+#include "app/platform.h"
 #include "documents/content_writers.h"
 #include "documents/document_text.h"
 #include "documents/embedded_documents.h"
@@ -66,7 +66,7 @@ TEST(DocumentWriterTest, ReplacesALongerEarlierFileWhole) {
   const std::string_view table[] = {"a", "", "b ", kEndMarker};
   {
     ReplacedFileSet files;
-    writeDocument(files, path, table);
+    writeDocumentLines(table, files.add(path));
     EXPECT_EQ(slurp(path).size(), 5000u + 27u);  // replaced only when the set is committed
     files.commit();
   }
@@ -75,7 +75,7 @@ TEST(DocumentWriterTest, ReplacesALongerEarlierFileWhole) {
 
   const std::string_view empty[] = {kEndMarker};
   ReplacedFileSet files;
-  writeDocument(files, path, empty);
+  writeDocumentLines(empty, files.add(path));
   files.commit();
   EXPECT_EQ(slurp(path), "");
 }
@@ -84,74 +84,47 @@ TEST(DocumentWriterTest, AFileThatCannotBeWrittenIsAFileError) {
   TestFolder folder;
   const std::string_view table[] = {"a", kEndMarker};
   ReplacedFileSet files;
-  EXPECT_THROW(writeDocument(files, folder.file("missing/doc.txt"), table), FileError);
-  EXPECT_THROW(dati_linea(files, folder.file("missing"), "Tarsenna"), FileError);
+  EXPECT_THROW(writeDocumentLines(table, files.add(folder.file("missing/doc.txt"))), FileError);
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }
 
 struct Writer {
-  void (*write)(ReplacedFileSet& files, const std::string& folder);
-  const char* fileName;
+  void (*write)(ByteSink& out);
   EmbeddedDocument document;
   const char* source;  // under documents/text/
+  const char* name;    // the file it is written to in a run
 };
-
-using Files = ReplacedFileSet;
 
 const Writer kWriters[] = {
-    {[](Files& files, const std::string& f) { dati_linea(files, f, "Tarsenna"); }, "Tarsenna_linea.txt",
-     EmbeddedDocument::Line, "linea.txt"},
-    {[](Files& files, const std::string& f) { dati_treno(files, f, "Tarsenna", "IR 7713"); }, "Tarsenna_IR 7713-.txt",
-     EmbeddedDocument::Train, "treno.txt"},
-    {[](Files& files, const std::string& f) { dati_note(files, f, "Tarsenna", "IR 7713"); },
-     "Tarsenna_IR 7713_note.txt", EmbeddedDocument::Notes, "note.txt"},
-    {[](Files& files, const std::string& f) { dati_rallentamenti(files, f, "Tarsenna", "IR 7713"); },
-     "Tarsenna_IR 7713_rallentamenti.txt", EmbeddedDocument::SlowdownOrder, "rallentamenti.txt"},
-    {[](Files& files, const std::string& f) { dati_scheda(files, f, "Tarsenna", "IR 7713"); },
-     "Tarsenna_IR 7713_scheda_treno.txt", EmbeddedDocument::Timetable, "scheda_treno.txt"},
+    {dati_linea, EmbeddedDocument::Line, "linea.txt", "the line description"},
+    {dati_treno, EmbeddedDocument::Train, "treno.txt", "the train description"},
+    {dati_note, EmbeddedDocument::Notes, "note.txt", "the notes"},
+    {dati_rallentamenti, EmbeddedDocument::SlowdownOrder, "rallentamenti.txt", "the slow-down order"},
+    {dati_scheda, EmbeddedDocument::Timetable, "scheda_treno.txt", "the timetable sheet"},
 };
 
-// The five writers into one set, committed.
-void writeAll(const std::string& folder) {
-  ReplacedFileSet files;
-  for (const Writer& w : kWriters) w.write(files, folder);
-  files.commit();
+std::string writtenBy(const Writer& w) {
+  StringSink sink;
+  w.write(sink);
+  return sink.data;
 }
 
-TEST(DocumentWriterTest, FiveWritersFiveFilesUnderTheFileNameRule) {
-  TestFolder folder;
-  writeAll(folder.path());
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713_note.txt",
-                                                        "Tarsenna_IR 7713_rallentamenti.txt",
-                                                        "Tarsenna_IR 7713_scheda_treno.txt", "Tarsenna_linea.txt"}));
+TEST(DocumentWriterTest, FiveWritersWriteTheirTablesWithCrLf) {
   for (const Writer& w : kWriters) {
-    std::string content = slurp(folder.file(w.fileName));
-    EXPECT_EQ(content, crlfJoined(documentTable(w.document))) << w.fileName;
-    EXPECT_EQ(content.find("riferimento fine del file"), std::string::npos) << w.fileName;
+    const std::string content = writtenBy(w);
+    EXPECT_EQ(content, crlfJoined(documentTable(w.document))) << w.name;
+    EXPECT_EQ(content.find("riferimento fine del file"), std::string::npos) << w.name;
     // Every line ends with CR LF, and no CR or LF stands alone.
     size_t crlf = 0, pos = 0;
     while ((pos = content.find("\r\n", pos)) != std::string::npos) ++crlf, pos += 2;
-    EXPECT_EQ(std::count(content.begin(), content.end(), '\r'), static_cast<std::ptrdiff_t>(crlf)) << w.fileName;
-    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), static_cast<std::ptrdiff_t>(crlf)) << w.fileName;
-    EXPECT_EQ(crlf, documentTable(w.document).size() - 1) << w.fileName;
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\r'), static_cast<std::ptrdiff_t>(crlf)) << w.name;
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), static_cast<std::ptrdiff_t>(crlf)) << w.name;
+    EXPECT_EQ(crlf, documentTable(w.document).size() - 1) << w.name;
   }
   // A trailing blank and an empty first line reach the files as they stand.
-  EXPECT_NE(slurp(folder.file("Tarsenna_IR 7713-.txt")).find("\r\norologio,    18              23            30 \r\n"),
-            std::string::npos);
-  EXPECT_EQ(slurp(folder.file("Tarsenna_IR 7713_rallentamenti.txt")).substr(0, 2), "\r\n");
-  EXPECT_TRUE(slurp(folder.file("Tarsenna_linea.txt")).ends_with("\r\n[fine]\r\n"));
-  // Only the train description carries the dash before ".txt".
-  for (const std::string& name : folder.entries())
-    EXPECT_EQ(name.find('-') != std::string::npos, name == "Tarsenna_IR 7713-.txt") << name;
-}
-
-TEST(DocumentWriterTest, ARunOverEarlierLongerFilesLeavesOnlyTheNewContent) {
-  TestFolder folder;
-  for (const Writer& w : kWriters) std::ofstream(folder.file(w.fileName)) << std::string(300000, 'z');
-  writeAll(folder.path());
-  for (const Writer& w : kWriters)
-    EXPECT_EQ(slurp(folder.file(w.fileName)), crlfJoined(documentTable(w.document))) << w.fileName;
-  EXPECT_EQ(folder.entries().size(), 5u);
+  EXPECT_NE(writtenBy(kWriters[1]).find("\r\norologio,    18              23            30 \r\n"), std::string::npos);
+  EXPECT_EQ(writtenBy(kWriters[3]).substr(0, 2), "\r\n");
+  EXPECT_TRUE(writtenBy(kWriters[0]).ends_with("\r\n[fine]\r\n"));
 }
 
 // The tables built into the program hold exactly the lines of the text files

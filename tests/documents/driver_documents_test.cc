@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 

@@ -8,7 +8,7 @@
 
 #include "documents/document_text.h"
 #include "documents/embedded_documents.h"
-#include "output/byte_encoding.h"
+#include "base/byte_encoding.h"
 #include "output/scenario_data_format.h"
 #include "output/track_data_format.h"
 #include "tests/document_lines.h"

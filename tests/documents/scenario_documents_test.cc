@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "compiler/compiler.h"
 #include "compiler/description_source.h"
 #include "compiler/scenario_state.h"

@@ -114,9 +114,9 @@ void runTheReadme(const std::string& bin) {
   }
   EXPECT_TRUE(changed) << "no compile command in the walk-through";
   EXPECT_GE(commands, 5);
-  // The new route in mine/, everything else in work/ but the picture, which
-  // is where -o puts it.
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"mine", "tarsenna.svg", "work"}));
+  // The new route in mine/, everything else in work/ but the picture and the
+  // page, which are where -o puts them.
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"mine", "tarsenna.html", "tarsenna.svg", "work"}));
   const std::vector<std::string> work = filesUnder(folder.file("work"));
   for (const char* name : {"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713.dat", "Tarsenna_IR 7713.sim",
                            "Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",

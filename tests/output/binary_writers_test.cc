@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/platform.h"
-#include "output/byte_encoding.h"
+#include "base/byte_encoding.h"
 
 namespace {
 

@@ -79,8 +79,9 @@ class HeaderStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     state.grid.allocate(200);
-    state.record.entries.at(kTrainNameEntry).name = "A";
-    state.record.entries.at(kRouteNameEntry).name = "B";
+    // Made strings, not literals: GCC 12 warns falsely (-Wrestrict) on `= "A"`.
+    state.record.entries.at(kTrainNameEntry).name = std::string(1, 'A');
+    state.record.entries.at(kRouteNameEntry).name = std::string(1, 'B');
   }
   ScenarioEntry& header() { return state.record.entries.at(kRouteNameEntry); }
   TrackCell& cell1() { return state.grid.at(1); }
@@ -134,7 +135,7 @@ TEST_F(HeaderStepTest, TakenCodePlaceStopsWithFault1251AfterTheStamps) {
     SCOPED_TRACE(c.what);
     SetUp();
     header() = ScenarioEntry{};
-    header().name = "B";
+    header().name = std::string(1, 'B');
     cell1() = TrackCell{};
     header().timeSeconds = c.timeSeconds;
     cell1().value2 = c.value2;

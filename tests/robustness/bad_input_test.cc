@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "app/disk_description.h"
 #include "app/form1.h"
 #include "app/platform.h"

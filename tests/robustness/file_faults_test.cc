@@ -19,7 +19,7 @@
 #include "app/command_line.h"
 #include "app/compile_command.h"
 #include "app/documents_command.h"
-#include "app/file_error.h"
+#include "base/file_error.h"
 #include "app/form1.h"
 #include "app/platform.h"
 #include "tests/run_program.h"

@@ -33,7 +33,7 @@ void writeFile(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
+TEST(LintTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
   const Case cases[] = {
       {"misspelt keyword in [generale]", false, "[generale]\r\nlungheza percorso, 20000\r\n[fine]\r\n",
        {{2, 1, "the field \"lungheza percorso\" matches no keyword of the [generale] section and is ignored; "
@@ -114,7 +114,7 @@ TEST(LintWarningsTest, WarnsAboutWhatCompilesButIsAlmostAlwaysAMistake) {
 
 // The checks that need more than one record, or the line's facts in the
 // train description; each warning says what to do.
-TEST(LintWarningsTest, ChecksAcrossRecordsAndFiles) {
+TEST(LintTest, ChecksAcrossRecordsAndFiles) {
   LineFacts line;
   line.routeLength = 30000;
   line.speedBoards = {{1000, 150, 150, 140, 130}, {21000, 30, 30, 30, 30}};
@@ -197,7 +197,7 @@ TEST(LintWarningsTest, ChecksAcrossRecordsAndFiles) {
 // The shipped scenario is kept as it was written, with its three slips: the
 // run with no arguments never prints warnings, but a compile of its
 // descriptions does.
-TEST(LintWarningsTest, TheShippedDescriptionsWarnOnlyOfTheirKnownSlips) {
+TEST(LintTest, TheShippedDescriptionsWarnOnlyOfTheirKnownSlips) {
   for (const auto& [name, train] : {std::pair<const char*, bool>{"linea.txt", false}, {"treno.txt", true}}) {
     const std::string text = readFileForTest(std::string(SCENGEN_SOURCE_DIR) + "/documents/text/" + name);
     ASSERT_FALSE(text.empty()) << name;
@@ -230,7 +230,7 @@ TEST(LintWarningsTest, TheShippedDescriptionsWarnOnlyOfTheirKnownSlips) {
   }
 }
 
-TEST(LintWarningsTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
+TEST(LintTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
   TestFolder with, without;
   const std::string line = kLineHead +
                            "pendenza, 2000, -4,5\r\npendenza, 2010, 3\r\ncurvad3, 1000, 500\r\ncurvas2, 1200, 100\r\n"
@@ -260,4 +260,35 @@ TEST(LintWarningsTest, WarningsOnOrOffTheCompileWritesTheSameBytes) {
     EXPECT_FALSE(a.empty()) << name;
     EXPECT_TRUE(a == b) << name << " differs with -W";
   }
+}
+
+TEST(LintTest, HandsBackEveryRecordWithItsLineValuesAndText) {
+  DescriptionRecords line;
+  // A keyword field that passes two tests is two records, each reading its
+  // own values after it; a comment line is none.
+  std::string text = kLineHead;
+  text += "- a comment\r\n  Curvad3 ,  3000, 800\r\npendenza curva, 100, 5, 200, 50\r\n"
+          "cartello_indicatore, 7000, (Citt\xE0)\r\n[fine]\r\n";
+  lintLineDescription("L_linea.txt", text, nullptr, &line);
+  ASSERT_EQ(line.size(), 5u);
+  EXPECT_EQ(line[0].kind, RecordKind::RouteLength);
+  EXPECT_EQ(line[0].values, std::vector<int32_t>{20000});
+  EXPECT_EQ(line[1].kind, RecordKind::Curve);
+  EXPECT_EQ(line[1].keyword, "Curvad3");
+  EXPECT_EQ(line[1].line, 5);
+  EXPECT_EQ(line[1].values, (std::vector<int32_t>{3000, 800}));
+  EXPECT_EQ(line[1].lineText, "  Curvad3 ,  3000, 800");
+  EXPECT_EQ(line[2].kind, RecordKind::Gradient);
+  EXPECT_EQ(line[3].kind, RecordKind::Curve);
+  EXPECT_EQ(line[2].line, line[3].line);
+  EXPECT_EQ(line[2].values, (std::vector<int32_t>{100, 5}));
+  EXPECT_EQ(line[3].values, (std::vector<int32_t>{200, 50}));
+  EXPECT_EQ(line[4].text, "(Città)");
+  EXPECT_EQ(line[4].values, std::vector<int32_t>{7000});
+
+  // A record cut by a read failure is not handed back; those before it are.
+  DescriptionRecords train;
+  lintTrainDescription("L_T-.txt", "[generale]\r\nsabbia, 125\r\nsegnale, 1050, 2, x\r\n", {}, &train);
+  ASSERT_EQ(train.size(), 1u);
+  EXPECT_EQ(train[0].kind, RecordKind::Sand);
 }

@@ -1,7 +1,7 @@
 // Strict checkers for the JSON and the SVG (XML) that the author tools
 // print, so that tests can tell "parseable" from "looks right".
-#ifndef SCENGEN_TESTS_APP_STRUCTURED_TEXT_CHECK_H_
-#define SCENGEN_TESTS_APP_STRUCTURED_TEXT_CHECK_H_
+#ifndef SCENGEN_TESTS_STRUCTURED_TEXT_CHECK_H_
+#define SCENGEN_TESTS_STRUCTURED_TEXT_CHECK_H_
 
 #include <cctype>
 #include <map>
@@ -248,4 +248,4 @@ class XmlCheck {
   std::string error_;
 };
 
-#endif  // SCENGEN_TESTS_APP_STRUCTURED_TEXT_CHECK_H_
+#endif  // SCENGEN_TESTS_STRUCTURED_TEXT_CHECK_H_

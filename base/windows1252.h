@@ -1,12 +1,24 @@
 // Windows-1252 text: the one byte-per-character set of every file the system
 // reads or writes. In memory, text is UTF-8; it is converted at the file.
-#ifndef SCENGEN_COMPILER_WINDOWS1252_H_
-#define SCENGEN_COMPILER_WINDOWS1252_H_
+#ifndef SCENGEN_BASE_WINDOWS1252_H_
+#define SCENGEN_BASE_WINDOWS1252_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// One character of UTF-8 text: its code point and its length in bytes. Where
+// the bytes are no character (malformed, overlong, a surrogate, cut short)
+// there is no code point and the length is 1, so that a reader steps over
+// one byte.
+struct Utf8Character {
+  std::optional<uint32_t> codePoint;
+  size_t length;
+  size_t announced;  // the bytes its first byte announces, cut at the text's end: what a message shows
+};
+// The character of `text` that starts at byte `pos`. REQUIRES: pos < size.
+Utf8Character decodeUtf8(std::string_view text, size_t pos);
 
 // Decodes Windows-1252 bytes into UTF-8. The five bytes that the set leaves
 // undefined (81, 8D, 8F, 90, 9D) decode to the control characters of the same
@@ -41,4 +53,4 @@ bool containsExact(std::string_view text, std::string_view word);
 // keyword of the description files is ASCII).
 bool containsAnyCase(std::string_view text, std::string_view word);
 
-#endif  // SCENGEN_COMPILER_WINDOWS1252_H_
+#endif  // SCENGEN_BASE_WINDOWS1252_H_

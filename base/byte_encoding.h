@@ -1,7 +1,7 @@
 // Little-endian encoding of fixed-width fields into a byte buffer, and their
 // decoding, with shifts: never by copying a struct's or an integer's memory.
-#ifndef SCENGEN_OUTPUT_BYTE_ENCODING_H_
-#define SCENGEN_OUTPUT_BYTE_ENCODING_H_
+#ifndef SCENGEN_BASE_BYTE_ENCODING_H_
+#define SCENGEN_BASE_BYTE_ENCODING_H_
 
 #include <bit>
 #include <cstddef>
@@ -76,4 +76,4 @@ inline double readF64(std::string_view in, size_t at) {
   return std::bit_cast<double>(bits);
 }
 
-#endif  // SCENGEN_OUTPUT_BYTE_ENCODING_H_
+#endif  // SCENGEN_BASE_BYTE_ENCODING_H_

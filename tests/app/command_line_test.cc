@@ -61,12 +61,18 @@ TEST(CliCommandLineTest, CommandsAndTheirOptions) {
   EXPECT_EQ(c->plot.files, (std::vector<std::string>{"R_T.dat", "R_T.sim"}));
   EXPECT_EQ(c->plot.outputFile, "p.svg");
 
+  c = parse({"view", "R_linea.txt", "R_T-.txt", "--output", "v.html"}, &error);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->kind, Command::Kind::View);
+  EXPECT_EQ(c->plot.files, (std::vector<std::string>{"R_linea.txt", "R_T-.txt"}));
+  EXPECT_EQ(c->plot.outputFile, "v.html");
+
   // Help for the program and for each command, by every way of asking.
   for (const auto& [args, topic] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{"--help"}, ""}, {{"-h"}, ""}, {{"help"}, ""}, {{"help", "plot"}, "plot"},
            {{"dump", "-h"}, "dump"}, {{"compile", "--line", "x", "--help"}, "compile"},
            {{"documents", "--help"}, "documents"}, {{"plot", "--help"}, "plot"}, {{"new", "R", "-h"}, "new"},
-           {{"help", "new"}, "new"}}) {
+           {{"help", "new"}, "new"}, {{"view", "-h"}, "view"}, {{"help", "view"}, "view"}}) {
     c = parse(args, &error);
     ASSERT_TRUE(c) << args[0];
     EXPECT_EQ(c->kind, Command::Kind::Help) << args[0];
@@ -82,12 +88,12 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
     std::string topic;
   };
   const Case cases[] = {
-      {{"bogus"}, "unknown command 'bogus' (commands: compile, documents, dump, new, plot)", ""},
+      {{"bogus"}, "unknown command 'bogus' (commands: compile, documents, dump, new, plot, view)", ""},
       {{"-x"}, "unknown option '-x'", ""},
       {{"-o"}, "option '-o' needs a value", ""},
       {{"--output-dir", ""}, "option '--output-dir' needs a folder", ""},
       {{"help", "nope"}, "help: there is no topic 'nope' (topics: line, train, placement, faults; commands: "
-                             "compile, documents, dump, new, plot)", ""},
+                             "compile, documents, dump, new, plot, view)", ""},
       {{"compile", "--train", "t"}, "compile: missing --line LINE_FILE", "compile"},
       {{"compile", "--line", "l", "--train", "t", "--fast"}, "compile: unknown option '--fast'", "compile"},
       {{"documents", "-o", ""}, "documents: option '-o' needs a folder", "documents"},
@@ -102,6 +108,9 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
       {{"new", "R", "T", "-o"}, "new: option '-o' needs a value", "new"},
       {{"plot", "-o", "p.svg"}, "plot: missing the files to plot (two description files, or the binary files)", "plot"},
       {{"plot", "R_T.dat"}, "plot: missing -o FILE.svg", "plot"},
+      {{"view", "-o", "v.html"}, "view: missing the files to view (two description files, or the binary files)", "view"},
+      {{"view", "R_T.dat"}, "view: missing -o FILE.html", "view"},
+      {{"view", "R_T.dat", "-o", "v.html", "--zoom"}, "view: unknown option '--zoom'", "view"},
   };
   for (const Case& c : cases) {
     UsageError error;
@@ -135,7 +144,7 @@ TEST(CliCommandLineTest, ProgramPrintsHelpVersionAndUsageErrors) {
   r = runProgram(SCENGEN_BINARY, {"frobnicate"}, folder.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "scengen: error: unknown command 'frobnicate' (commands: compile, documents, dump, new, plot)\n"
+            "scengen: error: unknown command 'frobnicate' (commands: compile, documents, dump, new, plot, view)\n"
             "Run 'scengen --help' for usage.\n");
   EXPECT_TRUE(folder.entries().empty());
 }

@@ -1,7 +1,7 @@
 // Where writers put the bytes of a file. The platform layer implements it
 // over a real file; tests and fuzzers implement it over memory.
-#ifndef SCENGEN_APP_BYTE_SINK_H_
-#define SCENGEN_APP_BYTE_SINK_H_
+#ifndef SCENGEN_BASE_BYTE_SINK_H_
+#define SCENGEN_BASE_BYTE_SINK_H_
 
 #include <cstdint>
 #include <stdexcept>
@@ -45,4 +45,4 @@ class StringSink : public ByteSink {
   size_t sequential_ = 0;  // where the next write() goes
 };
 
-#endif  // SCENGEN_APP_BYTE_SINK_H_
+#endif  // SCENGEN_BASE_BYTE_SINK_H_

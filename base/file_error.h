@@ -1,7 +1,7 @@
 // A file that cannot be created, read, written, renamed or deleted. It ends
 // the run with a message naming the file and the system's reason.
-#ifndef SCENGEN_APP_FILE_ERROR_H_
-#define SCENGEN_APP_FILE_ERROR_H_
+#ifndef SCENGEN_BASE_FILE_ERROR_H_
+#define SCENGEN_BASE_FILE_ERROR_H_
 
 #include <stdexcept>
 #include <string>
@@ -15,4 +15,4 @@ struct FileError : std::runtime_error {
   std::string reason;
 };
 
-#endif  // SCENGEN_APP_FILE_ERROR_H_
+#endif  // SCENGEN_BASE_FILE_ERROR_H_

@@ -1,34 +1,21 @@
-#include "app/plot_svg.h"
+#include "plot/plot_svg.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 
-#include "tests/app/structured_text_check.h"
+#include "tests/small_scenario.h"
+#include "tests/structured_text_check.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
 namespace {
 
-// A small scenario with one of everything the picture shows.
-const char kLine[] =
-    "[generale]\r\nlunghezza percorso, 20000\r\n[curve]\r\ncurvad3, 3000, 800\r\ncurvas2, 9000, 600\r\n"
-    "[pendenze]\r\npendenza, 0, 0\r\npendenza, 2000, 8\r\npendenza, 6000, -5\r\npendenza, 12000, 0\r\n"
-    "[montagne]\r\nmontagna, 7000, 7800, 2\r\n[cartelli]\r\nindicatori_vmax, 1100, 105, 110, 125, 0, , , , 0\r\n"
-    "[indicazioni]\r\ncartello_indicatore, 7000, (Galleria)( Vivola & <Sud> )\r\n[fine]\r\n";
-const char kTrain[] =
-    "[generale]\r\nnumero vetture, 5\r\n[aderenze]\r\naderenza, 0, 95\r\naderenza, 15000, 92\r\n"
-    "[vel_limite]\r\nvelocita, 0, 30\r\nvelocita, 1000, 120\r\nvelocita, 16000, 80\r\n[stazioni]\r\n"
-    "stazione, 500, 8, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,0,0, Alpha & Omega\r\n"
-    "stazione, 14000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 10,20,0, Beta <Nord>\r\n"
-    "[rallentamenti]\r\nrallentamento, 10000, 60, 600, 0, 1, 0\r\n"
-    "[segnali]\r\nsegnale, 2000, 2,3,0,0,0,1,1,0,0,0\r\nsegnale, 8500, 2,3,0,0,0,1,1,0,0,0\r\n"
-    "segnale, 13000, 2,3,0,0,0,1,1,0,0,0\r\n[fine]\r\n";
+const char* const kLine = kSmallLine;
+const char* const kTrain = kSmallTrain;
 
-void writeFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+void writeFile(const std::string& path, const std::string& content) { writeTestFile(path, content); }
 
 std::map<std::string, int> checkWellFormed(const std::string& svg) {
   std::map<std::string, int> counts;
@@ -47,8 +34,7 @@ std::string summaryOf(const std::string& svg) {
 
 TEST(PlotSvgTest, DrawsEveryKindOfThingFromTheDescriptionsAndWritesNothingElse) {
   TestFolder folder;
-  writeFile(folder.file("S_linea.txt"), kLine);
-  writeFile(folder.file("S_T-.txt"), kTrain);
+  writeDescriptions(folder);
   ProgramResult r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(),
                                folder.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -81,8 +67,7 @@ TEST(PlotSvgTest, DrawsEveryKindOfThingFromTheDescriptionsAndWritesNothingElse) 
 
 TEST(PlotSvgTest, TheBinaryFilesGiveThePictureOfTheSameScenario) {
   TestFolder folder;
-  writeFile(folder.file("S_linea.txt"), kLine);
-  writeFile(folder.file("S_T-.txt"), kTrain);
+  writeDescriptions(folder);
   ASSERT_EQ(runProgram(SCENGEN_BINARY, {"compile", "--line", "S_linea.txt", "--train", "S_T-.txt"}, folder.path(),
                        folder.path())
                 .status,
@@ -113,8 +98,7 @@ TEST(PlotSvgTest, TheBinaryFilesGiveThePictureOfTheSameScenario) {
 
 TEST(PlotSvgTest, FaultsAreShownAndFilesAreCheckedBeforeDrawing) {
   TestFolder folder;
-  writeFile(folder.file("S_linea.txt"), kLine);
-  writeFile(folder.file("S_T-.txt"), kTrain);
+  writeDescriptions(folder);
   // A second signal in the cell of the first: fault 16, drawn all the same.
   std::string faulty = kTrain;
   faulty.insert(faulty.find("[fine]"), "segnale, 2000, 2,3,0,0,0,1,1,0,0,0\r\n");
@@ -155,4 +139,41 @@ TEST(PlotSvgTest, TextIsEscapedForXml) {
   EXPECT_EQ(xmlEscape("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
   EXPECT_EQ(xmlEscape(std::string("x\x01y\tz")), "x?y\tz");
   EXPECT_EQ(xmlEscape("Città"), "Città");
+}
+
+TEST(PlotSvgTest, CurvesStationTimesAndItemsPastTheEndFitA1000PixelWindow) {
+  TestFolder folder;
+  std::string train = kTrain;
+  // A signal past the route's end (20 km), still inside the grid.
+  train.insert(train.find("[fine]"), "segnale, 21000, 2,3,0,0,0,1,1,0,0,0\r\n");
+  // A dwell of 45 s at the second station.
+  train.replace(train.find("0, 10,20,0, Beta"), 16, "45, 10,20,0, Beta");
+  writeDescriptions(folder, kLine, train);
+  ProgramResult r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(),
+                               folder.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = readFileForTest(folder.file("s.svg"));
+  checkWellFormed(svg);
+  const double height = std::stod(svg.substr(svg.find("height=\"") + 8));
+  EXPECT_LE(height, 1000);
+  for (const char* part : {
+           ">Curves</text>",
+           "<title>right-hand curve, class 3, radius 2500 m, from 3000 m, 800 m long</title>",
+           "<title>left-hand curve, class 2, radius 5000 m, from 9000 m, 600 m long</title>",
+           ">10:00</text>", ">10:20</text>",
+           "<title>Alpha &amp; Omega (entry 1), 500 m (km 0.5): the run starts here, 10:00</title>",
+           "<title>Beta &lt;Nord&gt; (entry 2), 14000 m (km 14): stops 45 s at 10:20</title>",
+           "<title>1 item lies past the route&apos;s end at 20000 m (km 20): signal at 21000 m</title>",
+           ">+1</text>"})
+    EXPECT_NE(svg.find(part), std::string::npos) << part;
+  // The signal past the end is counted there, not drawn on the axis.
+  EXPECT_EQ(svg.find("signal at 21000 m (km 21)"), std::string::npos);
+
+  // A fault adds a line to the heading; the picture still fits.
+  train.insert(train.find("[fine]"), "segnale, 2000, 2,3,0,0,0,1,1,0,0,0\r\n");
+  writeFile(folder.file("S_T-.txt"), train);
+  r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "f.svg"}, folder.path(), folder.path());
+  ASSERT_EQ(r.status, 3) << r.err;
+  const std::string faulty = readFileForTest(folder.file("f.svg"));
+  EXPECT_LE(std::stod(faulty.substr(faulty.find("height=\"") + 8)), 1000);
 }

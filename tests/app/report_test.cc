@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/app/structured_text_check.h"
+#include "tests/structured_text_check.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <sstream>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 #include "output/binary_readers.h"
 #include "output/binary_writers.h"
-#include "tests/app/structured_text_check.h"
+#include "tests/structured_text_check.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 

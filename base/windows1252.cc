@@ -1,4 +1,4 @@
-#include "compiler/windows1252.h"
+#include "base/windows1252.h"
 
 #include <array>
 
@@ -37,12 +37,15 @@ void appendUtf8(std::string* out, uint32_t cp) {
   }
 }
 
-// Decodes one UTF-8 sequence at `*pos`; returns nullopt on a malformed one.
-// `*length` receives the bytes consumed (at least one).
-std::optional<uint32_t> nextCodePoint(std::string_view s, size_t pos, size_t* length) {
+}  // namespace
+
+Utf8Character decodeUtf8(std::string_view s, size_t pos) {
   uint8_t lead = static_cast<uint8_t>(s[pos]);
-  *length = 1;
-  if (lead < 0x80) return lead;
+  if (lead < 0x80) return {lead, 1, 1};
+  const size_t announced =
+      std::min<size_t>((lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1,
+                       s.size() - pos);
+  const Utf8Character none{std::nullopt, 1, announced};
   size_t extra;
   uint32_t cp;
   if ((lead & 0xE0) == 0xC0) {
@@ -55,22 +58,19 @@ std::optional<uint32_t> nextCodePoint(std::string_view s, size_t pos, size_t* le
     extra = 3;
     cp = lead & 0x07;
   } else {
-    return std::nullopt;
+    return none;
   }
-  if (pos + extra >= s.size()) return std::nullopt;
+  if (pos + extra >= s.size()) return none;
   for (size_t i = 1; i <= extra; ++i) {
     uint8_t b = static_cast<uint8_t>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
+    if ((b & 0xC0) != 0x80) return none;
     cp = (cp << 6) | (b & 0x3F);
   }
   // Overlong forms and surrogates are malformed.
   static constexpr uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-  *length = extra + 1;
-  return cp;
+  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return none;
+  return {cp, extra + 1, extra + 1};
 }
-
-}  // namespace
 
 std::string decodeWindows1252(std::string_view bytes) {
   std::string out;
@@ -83,24 +83,22 @@ std::optional<std::string> encodeWindows1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t pos = 0; pos < utf8.size();) {
-    size_t length;
-    std::optional<uint32_t> cp = nextCodePoint(utf8, pos, &length);
-    if (!cp) return std::nullopt;
-    std::optional<uint8_t> byte = byteOfCodePoint(*cp);
+    const Utf8Character c = decodeUtf8(utf8, pos);
+    if (!c.codePoint) return std::nullopt;
+    std::optional<uint8_t> byte = byteOfCodePoint(*c.codePoint);
     if (!byte) return std::nullopt;
     out.push_back(static_cast<char>(*byte));
-    pos += length;
+    pos += c.length;
   }
   return out;
 }
 
 std::string firstUnencodable(std::string_view utf8) {
   for (size_t pos = 0; pos < utf8.size();) {
-    size_t length;
-    std::optional<uint32_t> cp = nextCodePoint(utf8, pos, &length);
-    if (!cp) return "invalid UTF-8 byte sequence";
-    if (!byteOfCodePoint(*cp)) return std::string(utf8.substr(pos, length));
-    pos += length;
+    const Utf8Character c = decodeUtf8(utf8, pos);
+    if (!c.codePoint) return "invalid UTF-8 byte sequence";
+    if (!byteOfCodePoint(*c.codePoint)) return std::string(utf8.substr(pos, c.length));
+    pos += c.length;
   }
   return "";
 }
