@@ -301,6 +301,11 @@ class Comparison:
             Case("plot: binary files", ["plot", "out/Tarsenna_IR 7713.dat", "out/Tarsenna_IR 7713.sim",
                                         "out/Tarsenna_linea.dat", "-o", "out/plan.svg"], setup=self.shipped_outputs,
                  status=0),
+            Case("view: descriptions", ["view", "docs/Tarsenna_linea.txt", "docs/Tarsenna_IR 7713-.txt", "-o",
+                                        "out/page.html"], setup=self.shipped_outputs, status=0),
+            Case("view: binary files", ["view", "out/Tarsenna_IR 7713.dat", "out/Tarsenna_IR 7713.sim",
+                                        "out/Tarsenna_linea.dat", "-o", "out/page.html"], setup=self.shipped_outputs,
+                 status=0),
         ]
 
     def run_case(self, case):
