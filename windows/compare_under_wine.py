@@ -11,7 +11,8 @@ and the folder of the case read as FOLDER; a JSON summary must also parse.
 Then the checks that only Windows has:
   - the executable imports only DLLs that come with Windows;
   - the folder lock holds a second process off until the first lets go, for
-    every spelling of the folder, and leaves no file behind;
+    every spelling of the folder, goes with a process that is killed, and
+    leaves no file behind;
   - a stop (Ctrl+C) ends a run with status 130 and leaves no temporary, and
     the files are the earlier ones or the new ones;
   - a system error is told in words;
@@ -385,32 +386,39 @@ class Comparison:
                 problems.append("the lock tool did not take the lock: %s" % holder.stderr.read().decode())
                 holder.kill()
                 break
-            started = time.monotonic()
             waiting = subprocess.Popen(self.wine.command(self.windows_exe, ["-o", "held"]), cwd=folder,
                                        env=self.wine.env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                        stderr=subprocess.PIPE)
             time.sleep(1.5)
             if waiting.poll() is not None:
                 problems.append("with the lock taken as '%s', a run into the folder did not wait" % spelling)
-            written_while_held = [n for n in os.listdir(os.path.join(folder, "held")) if n.startswith("Tarsenna")]
-            if waiting.poll() is None and spelling == "held" and written_while_held:
-                problems.append("a file was written while the lock was held: %s" % written_while_held)
+            # The first time the folder is empty: nothing may come into it
+            # while the lock is held.
+            written_while_held = os.listdir(os.path.join(folder, "held"))
+            if spelling == "held" and written_while_held:
+                problems.append("written while the lock was held: %s" % written_while_held)
             holder.stdin.write(b"\n")
             holder.stdin.close()
             holder.wait(timeout=60)
             out, err = waiting.communicate(timeout=120)
             if waiting.returncode != 0:
                 problems.append("the run after the lock failed (%d): %s" % (waiting.returncode, err.decode()))
-            waited = time.monotonic() - started
-            if waited < 1.4:
-                problems.append("the run did not wait for the lock as '%s'" % spelling)
+        # A holder that is killed gives the lock up with its process.
+        holder = subprocess.Popen(self.wine.command(self.hold_lock, ["held"]), cwd=folder, env=self.wine.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        holder.stdout.readline()
+        holder.kill()
+        holder.wait()
+        r = run(self.wine.command(self.windows_exe, ["-o", "held"]), folder, self.wine.env, timeout=60)
+        if r.status != 0:
+            problems.append("after a holder was killed, the run ended with %d: %s" % (r.status, r.err.decode()))
         left = sorted(os.listdir(os.path.join(folder, "held")))
         expected = sorted(["Tarsenna_linea.dat", "Tarsenna_IR 7713.dat", "Tarsenna_IR 7713.sim",
                            "Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",
                            "Tarsenna_IR 7713_scheda_treno.txt"])
         if left != expected:
             problems.append("the folder holds %s, not the run's six files alone" % left)
-        self.record("folder lock across processes", 0, "4 spellings of the folder", problems)
+        self.record("folder lock across processes", 0, "4 spellings of the folder, a killed holder", problems)
 
     def check_stops(self):
         """Ctrl+C while a long compile writes its files: the signal goes out
