@@ -6,13 +6,13 @@
 #include <map>
 #include <optional>
 
-#include "plot/plot_svg.h"
-#include "plot/record_cells.h"
 #include "app/report.h"
-#include "plot/view_page_template.h"
+#include "base/windows1252.h"
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
-#include "base/windows1252.h"
+#include "plot/plot_svg.h"
+#include "plot/record_cells.h"
+#include "plot/view_page_template.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ std::string baseName(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
 
 // A JSON array of numbers.
 template <typename T>
@@ -110,10 +109,10 @@ std::string cellsJson(const TrackGrid& grid) {
 
 std::string kindNamesJson() {
   JsonObject names;
-  for (CellKind kind : {CellKind::Empty, CellKind::Signal, CellKind::SlowdownEnd, CellKind::SlowdownStart,
-                        CellKind::SlowdownWarning, CellKind::WarningRun, CellKind::SpeedBoard, CellKind::StationStop,
-                        CellKind::MountainMark, CellKind::LimitPoint, CellKind::LimitPointZero,
-                        CellKind::IndicationBoard}) {
+  for (CellKind kind :
+       {CellKind::Empty, CellKind::Signal, CellKind::SlowdownEnd, CellKind::SlowdownStart, CellKind::SlowdownWarning,
+        CellKind::WarningRun, CellKind::SpeedBoard, CellKind::StationStop, CellKind::MountainMark, CellKind::LimitPoint,
+        CellKind::LimitPointZero, CellKind::IndicationBoard}) {
     const uint8_t code = static_cast<uint8_t>(kind);
     names.string(std::to_string(code).c_str(), cellKindName(code));
   }
