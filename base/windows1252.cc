@@ -6,11 +6,10 @@ namespace {
 
 // Unicode code points of the bytes 80 to 9F; the undefined five map to
 // themselves.
-constexpr std::array<uint16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<uint16_t, 32> kHighControls = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 uint32_t codePointOfByte(uint8_t byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
@@ -42,9 +41,11 @@ void appendUtf8(std::string* out, uint32_t cp) {
 Utf8Character decodeUtf8(std::string_view s, size_t pos) {
   uint8_t lead = static_cast<uint8_t>(s[pos]);
   if (lead < 0x80) return {lead, 1, 1};
-  const size_t announced =
-      std::min<size_t>((lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1,
-                       s.size() - pos);
+  const size_t announced = std::min<size_t>((lead & 0xE0) == 0xC0   ? 2
+                                            : (lead & 0xF0) == 0xE0 ? 3
+                                            : (lead & 0xF8) == 0xF0 ? 4
+                                                                    : 1,
+                                            s.size() - pos);
   const Utf8Character none{std::nullopt, 1, announced};
   size_t extra;
   uint32_t cp;
@@ -125,9 +126,7 @@ std::string lowerAscii(std::string_view text) {
   return out;
 }
 
-bool containsExact(std::string_view text, std::string_view word) {
-  return text.find(word) != std::string_view::npos;
-}
+bool containsExact(std::string_view text, std::string_view word) { return text.find(word) != std::string_view::npos; }
 
 bool containsAnyCase(std::string_view text, std::string_view word) {
   // Called for every keyword test of every field: compare in place rather

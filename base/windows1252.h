@@ -40,9 +40,7 @@ std::string firstUnencodable(std::string_view utf8);
 std::string lowerWindows1252(std::string_view bytes);
 
 // The Windows-1252 code (0 to 255) of the byte at `index`.
-inline uint8_t characterCode(std::string_view bytes, size_t index) {
-  return static_cast<uint8_t>(bytes[index]);
-}
+inline uint8_t characterCode(std::string_view bytes, size_t index) { return static_cast<uint8_t>(bytes[index]); }
 
 // ASCII-only lower case, enough for comparing with the system's keywords.
 std::string lowerAscii(std::string_view text);

@@ -40,10 +40,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const SyntheticCounts& c = scenario.counts;
-  std::cout << "curves " << c.curves << " gradients " << c.gradients << " mountains " << c.mountains
-            << " speed_boards " << c.speedBoards << " indication_boards " << c.indicationBoards << " speed_limits "
-            << c.speedLimits << " adhesions " << c.adhesions << " stations " << c.stations << " slowdowns "
-            << c.slowdowns << " signals " << c.signals << " total " << c.total() << " line_bytes "
-            << scenario.lineText.size() << " train_bytes " << scenario.trainText.size() << "\n";
+  std::cout << "curves " << c.curves << " gradients " << c.gradients << " mountains " << c.mountains << " speed_boards "
+            << c.speedBoards << " indication_boards " << c.indicationBoards << " speed_limits " << c.speedLimits
+            << " adhesions " << c.adhesions << " stations " << c.stations << " slowdowns " << c.slowdowns << " signals "
+            << c.signals << " total " << c.total() << " line_bytes " << scenario.lineText.size() << " train_bytes "
+            << scenario.trainText.size() << "\n";
   return 0;
 }

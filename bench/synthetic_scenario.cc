@@ -215,8 +215,7 @@ SyntheticScenario makeSyntheticScenario(int32_t L) {
   line << "[indicazioni]";
   line.endLine();
   for (int32_t p : boards) {
-    line << "cartello_indicatore,  " << p << ",   (Posto )(  Km  )(" << p / 1000 << "+" << (p % 1000) / 100
-         << "00)";
+    line << "cartello_indicatore,  " << p << ",   (Posto )(  Km  )(" << p / 1000 << "+" << (p % 1000) / 100 << "00)";
     line.endLine();
   }
   line << "[fine]";
@@ -281,9 +280,8 @@ SyntheticScenario makeSyntheticScenario(int32_t L) {
   for (size_t k = 0; k < signals.size(); ++k) {
     static constexpr int32_t kTimes[] = {0, 101, 102, 106};
     const int32_t i = static_cast<int32_t>(k);
-    train << "segnale,    " << signals[k] << ",   2, " << 2 + i % 4 << ", " << i % 5 << ",  " << i % 2
-          << ", 0,    " << i % 3 << ",  " << i % 4 << "," << (i / 2) % 2 << "," << (i / 3) % 2 << ", "
-          << kTimes[i % 4];
+    train << "segnale,    " << signals[k] << ",   2, " << 2 + i % 4 << ", " << i % 5 << ",  " << i % 2 << ", 0,    "
+          << i % 3 << ",  " << i % 4 << "," << (i / 2) % 2 << "," << (i / 3) % 2 << ", " << kTimes[i % 4];
     train.endLine();
   }
   train << "[codici]";

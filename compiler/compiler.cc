@@ -1,9 +1,9 @@
 #include "compiler/compiler.h"
 
+#include "base/windows1252.h"
 #include "compiler/line_compiler.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/train_compiler.h"
-#include "base/windows1252.h"
 
 void memorizza_dati(ScenarioState& state, DescriptionSource& line, DescriptionSource& train) {
   routeNameOf(state.record) = state.routeName;

@@ -18,11 +18,9 @@ double roundHalfEven(double value) {
 namespace {
 
 double roundInRange(double value, double low, double high, const char* target) {
-  if (!std::isfinite(value))
-    throw RuntimeFailure(std::string("value is not a finite number (") + target + ")");
+  if (!std::isfinite(value)) throw RuntimeFailure(std::string("value is not a finite number (") + target + ")");
   double rounded = roundHalfEven(value);
-  if (rounded < low || rounded > high)
-    throw RuntimeFailure(std::string("value out of range for ") + target);
+  if (rounded < low || rounded > high) throw RuntimeFailure(std::string("value out of range for ") + target);
   return rounded;
 }
 
@@ -32,9 +30,7 @@ int32_t CLng(double value) {
   return static_cast<int32_t>(roundInRange(value, -2147483648.0, 2147483647.0, "a 32-bit integer"));
 }
 
-int16_t CInt(double value) {
-  return static_cast<int16_t>(roundInRange(value, -32768.0, 32767.0, "a 16-bit integer"));
-}
+int16_t CInt(double value) { return static_cast<int16_t>(roundInRange(value, -32768.0, 32767.0, "a 16-bit integer")); }
 
 uint8_t CByte(double value) {
   return static_cast<uint8_t>(roundInRange(value, 0.0, 255.0, "an 8-bit unsigned integer"));

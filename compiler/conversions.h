@@ -21,8 +21,6 @@ uint8_t CByte(double value);
 inline int16_t lowBits16(int64_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFFu));
 }
-inline uint8_t lowBits8(int64_t value) {
-  return static_cast<uint8_t>(static_cast<uint64_t>(value) & 0xFFu);
-}
+inline uint8_t lowBits8(int64_t value) { return static_cast<uint8_t>(static_cast<uint64_t>(value) & 0xFFu); }
 
 #endif  // SCENGEN_COMPILER_CONVERSIONS_H_

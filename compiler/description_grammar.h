@@ -29,15 +29,15 @@
 
 // ----- limits of the format -----
 
-constexpr int32_t kMaxRouteLength = 1000000;   // metres
-constexpr int32_t kGridBeyondRoute = 7000;     // metres the grid of cells runs past the route
-constexpr int32_t kCellLength = 50;            // metres a cell
-constexpr int32_t kRecordMargin = 100;         // metres a position must stay before the grid's last cell
-constexpr int32_t kStationMargin = 800;        // the same for a station
-constexpr int32_t kMaxPlanIndex = 1000000;     // the last metre of the plan a curve may reach
-constexpr size_t kMaxNameBytes = 65535;        // a station name or board text, Windows-1252 bytes
-constexpr int32_t kStationBoardEntries = 80;   // entries shared by stations (upwards) and board texts (downwards)
-constexpr int64_t kPlatformSpacing = 350;      // metres between a platform's end and the next one's start
+constexpr int32_t kMaxRouteLength = 1000000;     // metres
+constexpr int32_t kGridBeyondRoute = 7000;       // metres the grid of cells runs past the route
+constexpr int32_t kCellLength = 50;              // metres a cell
+constexpr int32_t kRecordMargin = 100;           // metres a position must stay before the grid's last cell
+constexpr int32_t kStationMargin = 800;          // the same for a station
+constexpr int32_t kMaxPlanIndex = 1000000;       // the last metre of the plan a curve may reach
+constexpr size_t kMaxNameBytes = 65535;          // a station name or board text, Windows-1252 bytes
+constexpr int32_t kStationBoardEntries = 80;     // entries shared by stations (upwards) and board texts (downwards)
+constexpr int64_t kPlatformSpacing = 350;        // metres between a platform's end and the next one's start
 constexpr int32_t kProgressiveFlagOffset = 100;  // metres a progressive's flag 1 adds to its offset
 
 // Turning constants of the curve classes 1 to 6, radians per metre.
@@ -80,7 +80,7 @@ struct ValueBounds {
 };
 
 struct ValueSpec {
-  const char* name;     // as in messages and the manual: "position"
+  const char* name;  // as in messages and the manual: "position"
   ValueWidth width;
   const char* unit;     // "m", "km/h", "per mille", "" for a plain number
   const char* range;    // the values that compile as intended, in words
@@ -91,28 +91,47 @@ struct ValueSpec {
 
 enum class RecordKind {
   // line file, [generale]
-  RouteLength, ProgressiveTre, ProgressiveDue, ProgressiveUno, BackgroundUno, BackgroundDue, BackgroundTre,
+  RouteLength,
+  ProgressiveTre,
+  ProgressiveDue,
+  ProgressiveUno,
+  BackgroundUno,
+  BackgroundDue,
+  BackgroundTre,
   SignalRepetition,
   // line file, records
-  Gradient, Curve, Mountain, SpeedBoard, IndicationBoard,
+  Gradient,
+  Curve,
+  Mountain,
+  SpeedBoard,
+  IndicationBoard,
   // train file
-  BrakedMass, Cars, SpeedLimit, Adhesion, Clock, Sand, Signal, Slowdown, Abatement, Station,
+  BrakedMass,
+  Cars,
+  SpeedLimit,
+  Adhesion,
+  Clock,
+  Sand,
+  Signal,
+  Slowdown,
+  Abatement,
+  Station,
 };
 
 struct RecordSpec {
   RecordKind kind;
   GrammarSection section;
-  const char* keyword;                // as an author writes it: "lunghezza percorso"
-  const char* otherSpelling;          // a second written form ("curvas1"), or nullptr
+  const char* keyword;                    // as an author writes it: "lunghezza percorso"
+  const char* otherSpelling;              // a second written form ("curvas1"), or nullptr
   std::array<std::string_view, 2> words;  // the field must contain each (empty: unused)
-  LetterCase letterCase;              // how the words are compared
-  std::span<const ValueSpec> values;  // in file order
-  const char* sample;                 // a record line as an author writes it
-  const char* meaning;                // what the record says, in words
-  const char* effect;                 // what the compiler makes of it
-  const char* limits;                 // what must hold for it to compile as intended
-  bool required;                      // a file without it compiles, but not as intended
-  std::array<int32_t, 7> faults;      // the fault numbers it can raise besides 25; 0 ends the list
+  LetterCase letterCase;                  // how the words are compared
+  std::span<const ValueSpec> values;      // in file order
+  const char* sample;                     // a record line as an author writes it
+  const char* meaning;                    // what the record says, in words
+  const char* effect;                     // what the compiler makes of it
+  const char* limits;                     // what must hold for it to compile as intended
+  bool required;                          // a file without it compiles, but not as intended
+  std::array<int32_t, 7> faults;          // the fault numbers it can raise besides 25; 0 ends the list
 };
 
 // Every record kind of `section`, in the order the compilers test them.

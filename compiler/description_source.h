@@ -22,8 +22,7 @@ class DescriptionSource {
 // A description held in memory; remove() forgets nothing and deletes nothing.
 class MemoryDescription : public DescriptionSource {
  public:
-  MemoryDescription(std::string name, std::string content)
-      : name_(std::move(name)), content_(std::move(content)) {}
+  MemoryDescription(std::string name, std::string content) : name_(std::move(name)), content_(std::move(content)) {}
   bool exists() override { return true; }
   std::string read() override { return content_; }
   void remove() override { removed = true; }

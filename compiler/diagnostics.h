@@ -21,15 +21,15 @@ inline FieldMark markOf(const FieldReader& reader) { return {reader.fieldLine(),
 
 struct Diagnostic {
   int32_t code = 0;
-  int32_t position = 0;     // metres; meaningful when hasPosition
+  int32_t position = 0;  // metres; meaningful when hasPosition
   bool hasPosition = false;
-  std::string file;         // the description file, or "" for the placement pass
-  int line = 0;             // 0 when not in a file
+  std::string file;  // the description file, or "" for the placement pass
+  int line = 0;      // 0 when not in a file
   int column = 0;
-  std::string lineText;     // the record's line (UTF-8), for the caret display
-  std::string message;      // what is wrong, in words
-  bool carriedOver = false; // a fault of an earlier record, recorded again at this one
-  bool further = false;     // found by the check after the compile's own faults
+  std::string lineText;      // the record's line (UTF-8), for the caret display
+  std::string message;       // what is wrong, in words
+  bool carriedOver = false;  // a fault of an earlier record, recorded again at this one
+  bool further = false;      // found by the check after the compile's own faults
 };
 
 using Diagnostics = std::vector<Diagnostic>;

@@ -3,8 +3,8 @@
 namespace {
 
 // The one note shared by every fault of an occupied cell.
-#define SCENGEN_CELL_RULE                                                                            \
-  "an item at metre p takes the 50 m cell p / 50 + 1 (halves to even), one item a cell; "            \
+#define SCENGEN_CELL_RULE                                                                 \
+  "an item at metre p takes the 50 m cell p / 50 + 1 (halves to even), one item a cell; " \
   "'scengen dump' on the track data file shows what each cell holds"
 
 constexpr FaultInfo kFaults[] = {
@@ -26,8 +26,8 @@ constexpr FaultInfo kFaults[] = {
      FaultFollowUp::Abort, "round the end to a multiple of 50"},
     {kFaultRepetitionCodes, "kFaultRepetitionCodes", "line file",
      "the signal repetition keyword names neither 4 nor 9 codes",
-     "name the number of codes in the keyword, as in \"ripetizione segnali 4 codici\" (4 or 9)",
-     FaultFollowUp::Abort, "write the digit 4 or 9 in the keyword"},
+     "name the number of codes in the keyword, as in \"ripetizione segnali 4 codici\" (4 or 9)", FaultFollowUp::Abort,
+     "write the digit 4 or 9 in the keyword"},
     {kFaultBoardCellTaken, "kFaultBoardCellTaken", "line file",
      "an indication board stands on a cell that already holds an item", SCENGEN_CELL_RULE, FaultFollowUp::Abort,
      "move the board, or the item in its cell, by 50 m or more"},
@@ -46,8 +46,8 @@ constexpr FaultInfo kFaults[] = {
      "round the platform length to a multiple of 100"},
     {kFaultEntriesFull, "kFaultEntriesFull", "line or train file",
      "too many stations and indication boards: the 80 entries they share are full",
-     "stations take entries 1 upwards and board texts entries 80 downwards: 80 entries in all",
-     FaultFollowUp::Abort, "use fewer stations or indication boards: together at most 80 (79 when both kinds are used)"},
+     "stations take entries 1 upwards and board texts entries 80 downwards: 80 entries in all", FaultFollowUp::Abort,
+     "use fewer stations or indication boards: together at most 80 (79 when both kinds are used)"},
     {kFaultSignalUnprotected, "kFaultSignalUnprotected", kPlacementStage,
      "no free or protected cell in the two cells before a signal near a warning board",
      "a signal up to 20 cells (1000 m) before a slow-down's warning board gets a protection point in one of "
@@ -58,7 +58,8 @@ constexpr FaultInfo kFaults[] = {
      "a slow-down's start gets a protection point in each window of 5 to 7, 11 to 13 and 18 to 20 cells "
      "before it (250 to 1000 m)",
      FaultFollowUp::GoOn, "free a cell in each window, or move the slow-down"},
-    {kFaultWalkTaken, "kFaultWalkTaken", kPlacementStage, "no free cell for a protection point along or after a slow-down",
+    {kFaultWalkTaken, "kFaultWalkTaken", kPlacementStage,
+     "no free cell for a protection point along or after a slow-down",
      "a slow-down below 110 km/h gets a protection point every 8 cells (400 m) from its start to its end, and "
      "the first signal up to 12 cells after its end one in the cell before it (or the one before that)",
      FaultFollowUp::GoOn, "free the cells along the slow-down and before the signal after it"},
@@ -82,8 +83,9 @@ constexpr FaultInfo kFaults[] = {
      "a cell of the slow-down's warning run already holds an item",
      SCENGEN_CELL_RULE "; with f_ta 1 a slow-down marks the four cells just before its warning board",
      FaultFollowUp::Abort, "free the four cells before the warning board, or set f_ta to 0"},
-    {kFaultSpeedBoardCellTaken, "kFaultSpeedBoardCellTaken", "line file", "the speed board's cell already holds an item",
-     SCENGEN_CELL_RULE, FaultFollowUp::Abort, "move the speed board, or the item in its cell, by 50 m or more"},
+    {kFaultSpeedBoardCellTaken, "kFaultSpeedBoardCellTaken", "line file",
+     "the speed board's cell already holds an item", SCENGEN_CELL_RULE, FaultFollowUp::Abort,
+     "move the speed board, or the item in its cell, by 50 m or more"},
     {kFaultPlatformTooClose, "kFaultPlatformTooClose", "train file",
      "the platform starts less than 350 m after the previous station's platform ends",
      "each platform must start at least 350 m after the previous station's platform ends", FaultFollowUp::Abort,
@@ -98,7 +100,8 @@ constexpr FaultInfo kFaults[] = {
      "line reads the missing ones from the next line",
      FaultFollowUp::Abort, "write every value of the record as a whole number, on the record's line"},
     {kFaultNoLineFile, "kFaultNoLineFile", "line file", "the line description file does not exist",
-     "the line description is read from the path given with --line; it must be a readable file", FaultFollowUp::Abort, "give the path of an existing line description"},
+     "the line description is read from the path given with --line; it must be a readable file", FaultFollowUp::Abort,
+     "give the path of an existing line description"},
     {kFaultNoGeneralSection, "kFaultNoGeneralSection", "line file",
      "no \"[generale]\" section before the end of the file",
      "a line description starts with a \"[generale]\" line, before every record", FaultFollowUp::Abort,

@@ -50,12 +50,12 @@ enum class FaultFollowUp {
 
 struct FaultInfo {
   FaultCode code;
-  const char* name;     // the constant's name: "kFaultBeyondGrid"
-  const char* stage;    // who records it: "line file", "train file", "placement pass", "header step"
-  const char* words;    // what is wrong, one line
-  const char* note;     // the rule behind it, with the numbers needed to work out where an item lands
+  const char* name;   // the constant's name: "kFaultBeyondGrid"
+  const char* stage;  // who records it: "line file", "train file", "placement pass", "header step"
+  const char* words;  // what is wrong, one line
+  const char* note;   // the rule behind it, with the numbers needed to work out where an item lands
   FaultFollowUp next;
-  const char* fix;      // how to put it right
+  const char* fix;  // how to put it right
 };
 
 // The stage of the placement pass's faults, whose position is a cell x 50.

@@ -15,9 +15,7 @@ void FieldReader::skipBlanks() {
   while (pos_ < bytes_.size() && isBlank(bytes_[pos_])) ++pos_;
 }
 
-bool FieldReader::atLineEnd() const {
-  return pos_ < bytes_.size() && isLineEndChar(bytes_[pos_]);
-}
+bool FieldReader::atLineEnd() const { return pos_ < bytes_.size() && isLineEndChar(bytes_[pos_]); }
 
 void FieldReader::consumeLineEnd() {
   if (bytes_[pos_] == '\r') {
@@ -64,9 +62,7 @@ std::string_view FieldReader::readText() {
 int64_t FieldReader::readNumber(int64_t low, int64_t high, const char* width) {
   startField();
   size_t start = pos_;
-  while (pos_ < bytes_.size() && !isBlank(bytes_[pos_]) && bytes_[pos_] != ',' &&
-         !isLineEndChar(bytes_[pos_]))
-    ++pos_;
+  while (pos_ < bytes_.size() && !isBlank(bytes_[pos_]) && bytes_[pos_] != ',' && !isLineEndChar(bytes_[pos_])) ++pos_;
   std::string_view digits = bytes_.substr(start, pos_ - start);
 
   int64_t value = 0;
@@ -80,12 +76,12 @@ int64_t FieldReader::readNumber(int64_t low, int64_t high, const char* width) {
     if (i == digits.size()) fail("the number field \"" + std::string(digits.substr(0, 40)) + "\" holds no digits");
     for (; i < digits.size(); ++i) {
       char c = digits[i];
-      if (c < '0' || c > '9')
-        fail("the field \"" + std::string(digits.substr(0, 40)) + "\" is not a whole number");
+      if (c < '0' || c > '9') fail("the field \"" + std::string(digits.substr(0, 40)) + "\" is not a whole number");
       value = value * 10 + (c - '0');
       // Stop accumulating once out of any target's range: the value only
       // has to be known to be too large.
-      if (value > (int64_t{1} << 40)) fail("the number " + std::string(digits.substr(0, 40)) + " does not fit " + width);
+      if (value > (int64_t{1} << 40))
+        fail("the number " + std::string(digits.substr(0, 40)) + " does not fit " + width);
     }
     if (negative) value = -value;
   }
@@ -101,17 +97,11 @@ int64_t FieldReader::readNumber(int64_t low, int64_t high, const char* width) {
   return value;
 }
 
-int32_t FieldReader::readLong() {
-  return static_cast<int32_t>(readNumber(INT32_MIN, INT32_MAX, "a 32-bit integer"));
-}
+int32_t FieldReader::readLong() { return static_cast<int32_t>(readNumber(INT32_MIN, INT32_MAX, "a 32-bit integer")); }
 
-int16_t FieldReader::readInt() {
-  return static_cast<int16_t>(readNumber(INT16_MIN, INT16_MAX, "a 16-bit integer"));
-}
+int16_t FieldReader::readInt() { return static_cast<int16_t>(readNumber(INT16_MIN, INT16_MAX, "a 16-bit integer")); }
 
-uint8_t FieldReader::readByte() {
-  return static_cast<uint8_t>(readNumber(0, 255, "an 8-bit unsigned integer"));
-}
+uint8_t FieldReader::readByte() { return static_cast<uint8_t>(readNumber(0, 255, "an 8-bit unsigned integer")); }
 
 std::string_view FieldReader::fieldLineText() const {
   if (field_line_ < 1) return {};

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/windows1252.h"
 #include "compiler/conversions.h"
 #include "compiler/description_grammar.h"
 #include "compiler/fault_catalogue.h"
@@ -12,7 +13,6 @@
 #include "compiler/mountains.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/speed_boards.h"
-#include "base/windows1252.h"
 
 namespace {
 
@@ -257,7 +257,8 @@ RecordOutcome compileIndicationBoard(LineCompile& c, RecordValues& values) {
     c.abort(kFaultEntriesFull, true, p, mark);
     return RecordOutcome::Left;
   }
-  if (text.size() > kMaxNameBytes) throw RuntimeFailure("a board text is longer than " + std::to_string(kMaxNameBytes) + " characters");
+  if (text.size() > kMaxNameBytes)
+    throw RuntimeFailure("a board text is longer than " + std::to_string(kMaxNameBytes) + " characters");
   TrackCell& cell = s.grid.at(m);
   cell.kind = static_cast<uint8_t>(CellKind::IndicationBoard);
   cell.value1 = lowBits16(c.nextBoardEntry);
@@ -374,8 +375,9 @@ bool compileLineFile(ScenarioState& state, DescriptionSource& source, int32_t& n
 
   if (state.writeLineData != 0) {
     if (!state.plan.allocated)
-      throw RuntimeFailure("the [generale] section gives no route length (\"lunghezza percorso\"), "
-                           "which every record needs");
+      throw RuntimeFailure(
+          "the [generale] section gives no route length (\"lunghezza percorso\"), "
+          "which every record needs");
     state.plan.seed();
   }
 

@@ -1,17 +1,17 @@
 #include "compiler/lint.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <array>
+#include <cstdio>
 #include <optional>
 
+#include "base/windows1252.h"
 #include "compiler/description_grammar.h"
-#include "compiler/field_reader.h"
 #include "compiler/diagnostics.h"
+#include "compiler/field_reader.h"
 #include "compiler/runtime_failure.h"
 #include "compiler/slowdowns.h"
 #include "compiler/track_grid.h"
-#include "base/windows1252.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ std::string quoted(std::string_view field) {
 const char* recordName(const RecordSpec& spec) { return recordName(spec.kind); }
 
 std::string numberWord(int n) {
-  static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five",
-                                           "six", "seven", "eight", "nine", "ten"};
+  static constexpr const char* kWords[] = {"no",  "one",   "two",   "three", "four", "five",
+                                           "six", "seven", "eight", "nine",  "ten"};
   return n >= 0 && n <= 10 ? kWords[n] : std::to_string(n);
 }
 
@@ -218,9 +218,9 @@ bool isMultiByteUtf8(std::string_view text) {
 // that read as UTF-8 are almost surely a file saved in the wrong encoding.
 void checkNonAscii(Linter& l, const char* what, std::string_view text) {
   if (!isMultiByteUtf8(text)) return;
-  l.warnHere(std::string("the ") + what + " " + quoted(text) +
-                 " holds bytes that look like UTF-8 for \"" + std::string(text) +
-                 "\", but description files are read as Windows-1252: the simulator would show " + quoted(text),
+  l.warnHere(std::string("the ") + what + " " + quoted(text) + " holds bytes that look like UTF-8 for \"" +
+                 std::string(text) + "\", but description files are read as Windows-1252: the simulator would show " +
+                 quoted(text),
              "save the file in the Windows-1252 (Western European) encoding");
 }
 
@@ -234,7 +234,7 @@ struct FileFacts {
   std::array<bool, kKinds> present{};
   int64_t curveEnd = -1;  // metre at which the previous curve ends
   std::optional<int32_t> previousCurveStart;
-  LineFacts lineFacts;    // the line's facts; the train pass reads them
+  LineFacts lineFacts;  // the line's facts; the train pass reads them
   struct SpeedRecord {
     int32_t position, speed;
     FieldMark mark;
@@ -299,9 +299,10 @@ void checkPosition(Linter& l, const RecordSpec& spec, int32_t p, FieldMark mark,
   facts.lineOf(kind) = mark.line;
   const std::optional<int32_t>& routeLength = facts.lineFacts.routeLength;
   if (routeLength && p > *routeLength && int64_t{p} <= int64_t{*routeLength} + kGridBeyondRoute - kRecordMargin)
-    l.warn(mark, "\"" + std::string(recordName(spec)) + "\" at " + std::to_string(p) +
-                     " m lies beyond the end of the route at " + std::to_string(*routeLength) +
-                     " m: it compiles into the grid's margin, where no train runs",
+    l.warn(mark,
+           "\"" + std::string(recordName(spec)) + "\" at " + std::to_string(p) +
+               " m lies beyond the end of the route at " + std::to_string(*routeLength) +
+               " m: it compiles into the grid's margin, where no train runs",
            "move it to " + std::to_string(*routeLength) + " m or less, or lengthen the route");
 }
 
@@ -334,17 +335,18 @@ void checkRecord(Linter& l, const RecordSpec& spec, const ReadRecord& r, FileFac
     case RecordKind::SpeedBoard: {
       int64_t highest = 0;
       for (int i : {1, 2, 3, 5, 6, 7}) highest = std::max(highest, v[static_cast<size_t>(i)]);
-      facts.lineFacts.speedBoards.push_back(
-          {static_cast<int32_t>(v[0]), static_cast<int32_t>(highest), static_cast<int32_t>(v[1]),
-           static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3])});
+      facts.lineFacts.speedBoards.push_back({static_cast<int32_t>(v[0]), static_cast<int32_t>(highest),
+                                             static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+                                             static_cast<int32_t>(v[3])});
       break;
     }
     case RecordKind::IndicationBoard: checkNonAscii(l, "board text", r.text); break;
     case RecordKind::Cars:
     case RecordKind::BrakedMass:
       if (v[0] == 0)
-        l.warn(r.position, "\"" + std::string(spec.keyword) + "\" is 0: the train would have no " +
-                               (spec.kind == RecordKind::Cars ? "cars" : "braked mass"),
+        l.warn(r.position,
+               "\"" + std::string(spec.keyword) + "\" is 0: the train would have no " +
+                   (spec.kind == RecordKind::Cars ? "cars" : "braked mass"),
                std::string("give the ") + spec.values[0].name + " of the train, as in \"" + spec.sample + "\"");
       break;
     case RecordKind::Clock:
@@ -425,11 +427,12 @@ void checkBounds(Linter& l, const RecordSpec& spec, const ValueSpec& value, int6
   const bool outside = v < b.min || v > b.max, offStep = b.step > 1 && v % b.step != 0;
   if (!b.known || (!outside && !offStep)) return;
   const std::string what = "the " + std::string(value.name) + " " + std::to_string(v) +
-                           (*value.unit ? std::string(" ") + value.unit : std::string()) + " of \"" +
-                           recordName(spec) + "\"";
+                           (*value.unit ? std::string(" ") + value.unit : std::string()) + " of \"" + recordName(spec) +
+                           "\"";
   if (outside) {
-    l.warn(mark, what + " lies outside " + std::to_string(b.min) + " to " + std::to_string(b.max) +
-                     ": it does not compile as written",
+    l.warn(mark,
+           what + " lies outside " + std::to_string(b.min) + " to " + std::to_string(b.max) +
+               ": it does not compile as written",
            "give a value from " + std::to_string(b.min) + " to " + std::to_string(b.max));
   } else if (b.step > 1 && v % b.step != 0) {
     l.warn(mark, what + " is not a multiple of " + std::to_string(b.step) + ": it is stored rounded",
@@ -465,7 +468,8 @@ void lintRecord(Linter& l, const RecordSpec& spec, std::string_view field, FileF
   if (isPositioned(spec.kind)) checkPosition(l, spec, static_cast<int32_t>(read.number[0]), read.position, facts);
   checkRecord(l, spec, read, facts);
   l.recordRead(spec);
-  if (spec.kind == RecordKind::Station && values.missingFrom() < 0) checkNameOnlyLine(l, values.recordLine(), read.text);
+  if (spec.kind == RecordKind::Station && values.missingFrom() < 0)
+    checkNameOnlyLine(l, values.recordLine(), read.text);
   if (l.keepsRecords()) {
     DescriptionRecord kept;
     kept.kind = spec.kind;
@@ -496,7 +500,7 @@ void lintPassedOver(Linter& l, std::string_view field, GrammarSection section, c
   const CommentRule& rule = commentRuleOf(section);
   if (isCommentField(field))
     l.warnPassedOver("the field " + quoted(field) + " is read as a keyword field: " + where + " passes over at most " +
-                     numberWord(rule.maxRun) + " comments in a row (fields that hold \"-\")",
+                         numberWord(rule.maxRun) + " comments in a row (fields that hold \"-\")",
                      "join the comment lines into fewer, or put a record between them");
   else
     l.unrecognised(field, section, "of " + where);
@@ -515,10 +519,11 @@ void checkHeader(Linter& l, std::string_view field, DescriptionFile file) {
 void checkRequired(Linter& l, const FileFacts& facts, GrammarSection section, const char* what) {
   for (const RecordSpec& spec : recordsOf(section)) {
     if (!spec.required || facts.present[static_cast<size_t>(spec.kind)]) continue;
-    const char* consequence = spec.kind == RecordKind::Clock         ? "the clock starts at 00:00:00"
-                              : spec.kind == RecordKind::RouteLength ? "no grid can be built and nothing of the line compiles"
-                              : spec.kind == RecordKind::Cars        ? "the train has no cars"
-                                                                     : "the braked mass is 0 %";
+    const char* consequence = spec.kind == RecordKind::Clock ? "the clock starts at 00:00:00"
+                              : spec.kind == RecordKind::RouteLength
+                                  ? "no grid can be built and nothing of the line compiles"
+                              : spec.kind == RecordKind::Cars ? "the train has no cars"
+                                                              : "the braked mass is 0 %";
     l.warn({1, 1}, std::string("the ") + what + " has no \"" + spec.keyword + "\" record: " + consequence,
            std::string("add \"") + spec.sample + "\" with your own values to [generale]");
   }
@@ -549,8 +554,8 @@ class BoardsByPosition {
   // included) to before `to`, metres; nullptr when none.
   const SpeedBoardFact* lowestOver(int64_t from, int64_t to) const {
     auto byPosition = [](const SpeedBoardFact& b, int64_t p) { return b.position < p; };
-    size_t first = static_cast<size_t>(std::lower_bound(boards_.begin(), boards_.end(), from + 1, byPosition) -
-                                       boards_.begin());
+    size_t first =
+        static_cast<size_t>(std::lower_bound(boards_.begin(), boards_.end(), from + 1, byPosition) - boards_.begin());
     if (first > 0) --first;  // the board in force at `from`
     const size_t last =
         static_cast<size_t>(std::lower_bound(boards_.begin(), boards_.end(), to, byPosition) - boards_.begin());
@@ -580,8 +585,7 @@ void checkSpeedsAgainstBoards(Linter& l, const FileFacts& facts) {
       l.warn(speed.mark,
              "the speed limit of " + std::to_string(speed.speed) + " km/h from " + std::to_string(speed.position) +
                  " m is above every category of the speed board at " + std::to_string(board->position) + " m (" +
-                 std::to_string(board->a) + "/" + std::to_string(board->b) + "/" + std::to_string(board->c) +
-                 " km/h)",
+                 std::to_string(board->a) + "/" + std::to_string(board->b) + "/" + std::to_string(board->c) + " km/h)",
              "lower the speed limit to " + std::to_string(board->highest) +
                  " km/h where the board stands, or raise the board");
     }
@@ -625,8 +629,8 @@ void lintLineGeneral(Linter& l, FileFacts& facts) {
     }
     if (caseOnly) {
       l.warnPassedOver("the field " + quoted(field) +
-                       " is not recognised: in [generale] the words \"progressiva\", \"uno\", \"due\", \"tre\", "
-                       "\"sfondo\", \"segnali\" and \"ripetizione\" must be written in lower case",
+                           " is not recognised: in [generale] the words \"progressiva\", \"uno\", \"due\", \"tre\", "
+                           "\"sfondo\", \"segnali\" and \"ripetizione\" must be written in lower case",
                        "write the keyword in lower case");
       continue;
     }
@@ -635,8 +639,8 @@ void lintLineGeneral(Linter& l, FileFacts& facts) {
       if (recognises(spec, field)) misplaced = true;
     if (misplaced) {
       l.warnPassedOver("the record " + quoted(field) +
-                       " stands in the [generale] section, where it is not read; the section ends at the first "
-                       "header such as \"[curve]\"",
+                           " stands in the [generale] section, where it is not read; the section ends at the first "
+                           "header such as \"[curve]\"",
                        "move it below a section header such as \"[curve]\"");
       continue;
     }
@@ -684,8 +688,9 @@ LintWarnings lintTrainDescription(const std::string& file, std::string_view byte
   try {
     if (!seekGeneralSection(l.reader(), true)) {
       if (!bytes.empty())
-        l.warn({1, 1}, "the file holds no field with \"[generale]\": it compiles as an empty train description, "
-                       "and none of its records is read",
+        l.warn({1, 1},
+               "the file holds no field with \"[generale]\": it compiles as an empty train description, "
+               "and none of its records is read",
                "put a \"[generale]\" line at the top");
       return l.take();
     }

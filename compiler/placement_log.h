@@ -17,12 +17,12 @@ enum class ItemRole : uint8_t {
   SlowdownWarning,  // the warning board, kWarningDistance before the start
   SlowdownStart,
   SlowdownEnd,
-  WarningRun,       // one of the cells in front of the warning board
+  WarningRun,  // one of the cells in front of the warning board
   SpeedBoard,
   IndicationBoard,
-  StationStop,      // the cell before the platform's end
+  StationStop,  // the cell before the platform's end
   Abatement,
-  Protection,       // a point of the placement pass, for the record logged with it
+  Protection,  // a point of the placement pass, for the record logged with it
 };
 
 // The file a record stands in.
@@ -32,13 +32,13 @@ struct PlacedItem {
   int32_t cell;
   ItemRole role;
   LogFile file;
-  int line;          // of the record, 1-based; 0 when none
-  int32_t position;  // the record's first value, metres
+  int line;            // of the record, 1-based; 0 when none
+  int32_t position;    // the record's first value, metres
   const char* record;  // the record's keyword: "rallentamento"
 };
 
 struct PlacementLog {
-  std::string lineFile;   // display names of the two files
+  std::string lineFile;  // display names of the two files
   std::string trainFile;
   std::vector<PlacedItem> items;
   std::vector<int32_t> lastInCell;  // per cell, 1 + the index of its last item; 0 for none

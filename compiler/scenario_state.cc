@@ -2,9 +2,8 @@
 
 #include "compiler/fault_catalogue.h"
 
-void recordFault(ScenarioState& state, int32_t code, bool hasPosition, int32_t position,
-                 const std::string& file, FieldMark mark, const std::string& lineText,
-                 const std::string& detail) {
+void recordFault(ScenarioState& state, int32_t code, bool hasPosition, int32_t position, const std::string& file,
+                 FieldMark mark, const std::string& lineText, const std::string& detail) {
   state.faultCode = code;
   if (hasPosition) state.faultPosition = position;
   Diagnostic d;

@@ -23,15 +23,14 @@ struct ScenarioState {
   TrackGrid grid;
   TrackPlan plan;
   ScenarioRecord record;
-  Diagnostics diagnostics;    // every fault recorded, with its place
-  PlacementLog placements;    // which record put each item into the grid
+  Diagnostics diagnostics;  // every fault recorded, with its place
+  PlacementLog placements;  // which record put each item into the grid
 };
 
 // Records fault `code` the way the system does (faultCode, and faultPosition
 // when `hasPosition`) and keeps a diagnostic for it. `mark` and `lineText`
 // give the field concerned in `file` (line 0 when none).
-void recordFault(ScenarioState& state, int32_t code, bool hasPosition, int32_t position,
-                 const std::string& file, FieldMark mark, const std::string& lineText,
-                 const std::string& detail = "");
+void recordFault(ScenarioState& state, int32_t code, bool hasPosition, int32_t position, const std::string& file,
+                 FieldMark mark, const std::string& lineText, const std::string& detail = "");
 
 #endif  // SCENGEN_COMPILER_SCENARIO_STATE_H_

@@ -3,9 +3,8 @@
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
 
-void memo_segnale(TrackGrid& grid, int32_t& faultCode, int32_t posizione, int32_t sx, int32_t s1,
-                  int32_t s2, int32_t s3, int32_t rapp, int32_t dx, int32_t d1, int32_t d2, int32_t d3,
-                  int32_t& tempo) {
+void memo_segnale(TrackGrid& grid, int32_t& faultCode, int32_t posizione, int32_t sx, int32_t s1, int32_t s2,
+                  int32_t s3, int32_t rapp, int32_t dx, int32_t d1, int32_t d2, int32_t d3, int32_t& tempo) {
   const int32_t i = itemCell(posizione);
   // Decision: a signal cell outside the grid (positions below -75 m) counts as occupied: fault 16.
   if (!isFreeInsideGrid(grid, i)) {

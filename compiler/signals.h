@@ -18,8 +18,7 @@
 // and changes nothing else, `tempo` included; on success faultCode is left
 // as it was.
 // REQUIRES: the grid is allocated (throws RuntimeFailure otherwise).
-void memo_segnale(TrackGrid& grid, int32_t& faultCode, int32_t posizione, int32_t sx, int32_t s1,
-                  int32_t s2, int32_t s3, int32_t rapp, int32_t dx, int32_t d1, int32_t d2, int32_t d3,
-                  int32_t& tempo);
+void memo_segnale(TrackGrid& grid, int32_t& faultCode, int32_t posizione, int32_t sx, int32_t s1, int32_t s2,
+                  int32_t s3, int32_t rapp, int32_t dx, int32_t d1, int32_t d2, int32_t d3, int32_t& tempo);
 
 #endif  // SCENGEN_COMPILER_SIGNALS_H_

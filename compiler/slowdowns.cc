@@ -19,11 +19,12 @@ SlowdownCells slowdownCells(int32_t x, int32_t l) {
   return cells;
 }
 
-void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l,
-                        int32_t f_tt, int32_t f_ta, int32_t d_v) {
+void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l, int32_t f_tt,
+                        int32_t f_ta, int32_t d_v) {
   const auto [hasWarning, w, s, e, r] = slowdownCells(x, l);
 
-  // Decision: a target cell outside the grid counts as occupied, so an end cell past cellCount or before cell 0 is fault 19 (a start before cell 0 is 18) and nothing is written.
+  // Decision: a target cell outside the grid counts as occupied, so an end cell past cellCount or before cell 0 is
+  // fault 19 (a start before cell 0 is 18) and nothing is written.
   if (hasWarning) {
     if (!isFreeInsideGrid(grid, w)) {
       faultCode = kFaultWarningCellTaken;

@@ -40,7 +40,7 @@ SlowdownCells slowdownCells(int32_t x, int32_t l);
 // cells are written. A cell outside the grid is refused like an occupied one.
 // On success faultCode is left as it was.
 // REQUIRES: the grid is allocated (throws RuntimeFailure otherwise).
-void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l,
-                        int32_t f_tt, int32_t f_ta, int32_t d_v);
+void memo_rallentamento(TrackGrid& grid, int32_t& faultCode, int32_t x, int32_t v, int32_t l, int32_t f_tt,
+                        int32_t f_ta, int32_t d_v);
 
 #endif  // SCENGEN_COMPILER_SLOWDOWNS_H_

@@ -17,8 +17,7 @@ int16_t packSpeeds(int32_t s, int32_t d) {
 }  // namespace
 
 void memo_indicatori_v_max(TrackGrid& grid, int32_t& faultCode, int32_t posizione, int32_t vas, int32_t vbs,
-                           int32_t vcs, int16_t strisces, int32_t vad, int32_t vbd, int32_t vcd,
-                           int16_t strisced) {
+                           int32_t vcs, int16_t strisces, int32_t vad, int32_t vbd, int32_t vcd, int16_t strisced) {
   int32_t m = itemCell(posizione);
   if (!isFreeCell(grid, m)) {
     faultCode = kFaultSpeedBoardCellTaken;

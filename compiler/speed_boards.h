@@ -13,7 +13,6 @@
 // RuntimeFailure when a packed value does not fit 16 bits or the cell lies
 // outside the grid.
 void memo_indicatori_v_max(TrackGrid& grid, int32_t& faultCode, int32_t posizione, int32_t vas, int32_t vbs,
-                           int32_t vcs, int16_t strisces, int32_t vad, int32_t vbd, int32_t vcd,
-                           int16_t strisced);
+                           int32_t vcs, int16_t strisces, int32_t vad, int32_t vbd, int32_t vcd, int16_t strisced);
 
 #endif  // SCENGEN_COMPILER_SPEED_BOARDS_H_

@@ -46,8 +46,7 @@ bool passesBoundCheck(int32_t p, int32_t margin, int32_t cellCount) {
 
 bool isFreeCell(const TrackGrid& grid, int64_t index) {
   uint8_t kind = grid.at(index).kind;
-  return kind == static_cast<uint8_t>(CellKind::Empty) ||
-         kind == static_cast<uint8_t>(CellKind::MountainMark);
+  return kind == static_cast<uint8_t>(CellKind::Empty) || kind == static_cast<uint8_t>(CellKind::MountainMark);
 }
 
 bool isFreeInsideGrid(const TrackGrid& grid, int64_t index) {

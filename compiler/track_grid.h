@@ -28,8 +28,8 @@ const char* cellKindName(uint8_t kind);
 // One 50-metre cell. The item fields (kind, value1..value4, signalTime)
 // describe at most one item; the mark and profile fields are independent.
 struct TrackCell {
-  uint8_t kind = 0;          // CellKind code; 0 when the cell holds no item
-  int16_t value1 = 0;        // item values; meaning by kind
+  uint8_t kind = 0;    // CellKind code; 0 when the cell holds no item
+  int16_t value1 = 0;  // item values; meaning by kind
   int16_t value2 = 0;
   int16_t value3 = 0;
   int16_t value4 = 0;

@@ -36,11 +36,11 @@ struct PlanRun {
 // data file is written while the steps are replayed. element() builds the
 // points once, on first use, for the readers that want random access.
 struct TrackPlan {
-  int32_t gridSpan = 0;      // the upper index of the points
+  int32_t gridSpan = 0;  // the upper index of the points
   bool allocated = false;
-  bool seeded = false;       // points 0 and 1 hold their integer seeds
-  int32_t computedEnd = 2;   // points 2 .. computedEnd - 1 hold reals
-  std::vector<PlanRun> runs; // the steps of points 2 .. computedEnd - 1, in order
+  bool seeded = false;        // points 0 and 1 hold their integer seeds
+  int32_t computedEnd = 2;    // points 2 .. computedEnd - 1 hold reals
+  std::vector<PlanRun> runs;  // the steps of points 2 .. computedEnd - 1, in order
 
   // Allocates points 0 to span, all empty. REQUIRES: span >= 0.
   void allocate(int32_t span);
@@ -92,8 +92,8 @@ class PlanCursor {
 
  private:
   const TrackPlan& plan_;
-  size_t run_ = 0;     // the run the next point belongs to
-  int32_t next_ = 2;   // the next point's index
+  size_t run_ = 0;    // the run the next point belongs to
+  int32_t next_ = 2;  // the next point's index
   // The two points before the next one; the seeds are 0 and 1, exact as reals.
   double x2_ = 0, y2_ = 0, x1_ = 0, y1_ = 1;
 };

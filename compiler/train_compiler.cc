@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/windows1252.h"
 #include "compiler/conversions.h"
 #include "compiler/description_grammar.h"
 #include "compiler/fault_catalogue.h"
@@ -12,7 +13,6 @@
 #include "compiler/runtime_failure.h"
 #include "compiler/signals.h"
 #include "compiler/slowdowns.h"
-#include "base/windows1252.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ int32_t checkedLong(int64_t value, const char* what) {
 
 class TrainFileCompiler {
  public:
-  TrainFileCompiler(ScenarioState& state, DescriptionSource& train, std::string_view content,
-                    int32_t nextBoardEntry)
+  TrainFileCompiler(ScenarioState& state, DescriptionSource& train, std::string_view content, int32_t nextBoardEntry)
       : state_(state),
         grid_(state.grid),
         train_(train),
@@ -121,7 +120,8 @@ class TrainFileCompiler {
     const int32_t n = profileCell(p);
     if (n > 0) {
       do {
-        // Decision: the adhesion fill stops at cellCount like the speed fill, so out-of-order records cannot run past the grid.
+        // Decision: the adhesion fill stops at cellCount like the speed fill, so out-of-order records cannot run past
+        // the grid.
         if (adhesionFillIndex_ >= grid_.cellCount) break;
         grid_.at(adhesionFillIndex_).adhesion = lowBits8(adhesionInForce_);
         ++adhesionFillIndex_;
@@ -196,7 +196,7 @@ class TrainFileCompiler {
 
   void logItem(int64_t cell, ItemRole role, RecordKind kind, FieldMark mark, int32_t position) {
     ::logItem(state_.placements,
-        {static_cast<int32_t>(cell), role, LogFile::Train, mark.line, position, recordSpec(kind).keyword});
+              {static_cast<int32_t>(cell), role, LogFile::Train, mark.line, position, recordSpec(kind).keyword});
   }
 
   // Any fault in faultCode ends the compile after a signal or a slow-down,
@@ -265,8 +265,9 @@ class TrainFileCompiler {
     // would be cut there without a word. Refused like a board text (fault 25).
     const std::string_view name = values.text();
     if (name.size() > kMaxNameBytes)
-      throw RuntimeFailure("a station name is longer than " + std::to_string(kMaxNameBytes) + " characters", reader_.fieldLine(),
-                           reader_.fieldColumn(), std::string(reader_.lineText(reader_.fieldLine())));
+      throw RuntimeFailure("a station name is longer than " + std::to_string(kMaxNameBytes) + " characters",
+                           reader_.fieldLine(), reader_.fieldColumn(),
+                           std::string(reader_.lineText(reader_.fieldLine())));
     e.name = decodeWindows1252(name);
     e.timeSeconds = checkedLong((hours * 60 + minutes) * 60 + seconds, "the station time in seconds");
 
@@ -295,13 +296,13 @@ class TrainFileCompiler {
     if (type < kNoStopType) {
       // In cells: the stop cell is the one before the platform's end.
       const double endCell = static_cast<double>(e.endPosition) / 50;
-      // Decision: a stop cell beyond cellCount stops the reading with fault 15 at the station's position, before any mark is written.
+      // Decision: a stop cell beyond cellCount stops the reading with fault 15 at the station's position, before any
+      // mark is written.
       if (endCell - 1 > 1 && CLng(endCell - 1) > grid_.cellCount) return stop(e.position, mark);
       if (!isTerminusType(type)) {
         for (int n = 1; n <= 4; ++n) {
           // Marks land in cells 2 and up only, so they never reach below the grid.
-          if (endCell - n - 1 > 1)
-            grid_.at(CLng(endCell - n - 1)).approachMark = lowBits8(kStationMarkBase + n);
+          if (endCell - n - 1 > 1) grid_.at(CLng(endCell - n - 1)).approachMark = lowBits8(kStationMarkBase + n);
         }
       }
       if (endCell - 1 <= 1) return abort(kFaultStopCellTooLow, false, 0, mark);
@@ -340,9 +341,8 @@ class TrainFileCompiler {
       const ScenarioEntry& progressive = state_.record.entries[entry];
       if (progressiveStart(progressive) % 50 != 0 || progressiveOffset(progressive) % 50 != 0) {
         recordFault(state_, kFaultProgressiveNotMultiple, false, 0, "", FieldMark{}, "",
-                    "entry " + std::to_string(entry) + ": start " +
-                        std::to_string(progressiveStart(progressive)) + " m, offset " +
-                        std::to_string(progressiveOffset(progressive)) + " m");
+                    "entry " + std::to_string(entry) + ": start " + std::to_string(progressiveStart(progressive)) +
+                        " m, offset " + std::to_string(progressiveOffset(progressive)) + " m");
       }
     }
   }
@@ -356,8 +356,7 @@ class TrainFileCompiler {
     return Outcome::Stop;
   }
 
-  Outcome abort(int32_t code, bool hasPosition, int32_t position, FieldMark mark,
-                const std::string& detail = "") {
+  Outcome abort(int32_t code, bool hasPosition, int32_t position, FieldMark mark, const std::string& detail = "") {
     train_.remove();
     fault(code, hasPosition, position, mark, detail);
     return Outcome::Abort;

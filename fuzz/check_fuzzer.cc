@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size_t cut = lineText.find(kPartSeparator); cut != std::string_view::npos) {
     trainText = lineText.substr(cut + 1);
     lineText = lineText.substr(0, cut);
-    if (size_t end = trainText.find(kPartSeparator); end != std::string_view::npos) trainText = trainText.substr(0, end);
+    if (size_t end = trainText.find(kPartSeparator); end != std::string_view::npos)
+      trainText = trainText.substr(0, end);
   }
 
   LineFacts facts;

@@ -19,14 +19,14 @@
 #include <utility>
 #include <vector>
 
-#include "base/byte_sink.h"
 #include "app/compile_command.h"
 #include "app/form1.h"
 #include "app/report.h"
+#include "base/byte_sink.h"
+#include "base/windows1252.h"
 #include "compiler/conversions.h"
 #include "compiler/description_grammar.h"
 #include "compiler/description_source.h"
-#include "base/windows1252.h"
 #include "output/binary_writers.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"

@@ -8,8 +8,8 @@
 // every field's place (line, column, line text) against the file.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 

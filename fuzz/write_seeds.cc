@@ -52,10 +52,10 @@ int main(int argc, char** argv) {
          writeSeed(dir + "/embedded_line_only", line);
   }
   ok = ok &&
-            // The reader target takes its first byte as the order of reads:
-            // 0x00 reads text fields only, 0x54 one text field, then three
-            // 32-bit numbers, in turn.
-            writeSeed(readerDir + "/embedded_line", '\x00' + line) &&
-            writeSeed(readerDir + "/embedded_train", '\x54' + train);
+       // The reader target takes its first byte as the order of reads:
+       // 0x00 reads text fields only, 0x54 one text field, then three
+       // 32-bit numbers, in turn.
+       writeSeed(readerDir + "/embedded_line", '\x00' + line) &&
+       writeSeed(readerDir + "/embedded_train", '\x54' + train);
   return ok ? 0 : 1;
 }

@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "app/bash_completion.h"
-#include "base/file_error.h"
 #include "app/man_page.h"
 #include "app/platform.h"
+#include "base/file_error.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

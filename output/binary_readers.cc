@@ -1,11 +1,11 @@
 #include "output/binary_readers.h"
 
-#include "base/windows1252.h"
 #include "base/byte_encoding.h"
+#include "base/strings.h"
+#include "base/windows1252.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"
 #include "output/track_data_format.h"
-#include "base/strings.h"
 
 namespace {
 
@@ -58,11 +58,12 @@ bool readScenarioDataFile(std::string_view bytes, ScenarioRecord* record, std::s
     const std::string where = "entry " + std::to_string(index) + " (byte " + std::to_string(at) + ")";
     if (bytes.size() - at < kName)
       return failWith(error, "the file ends inside " + where + ": it has " + std::to_string(bytes.size()) +
-                                 " bytes, 87 entries take at least " + std::to_string(scenario_data::kEntryCount * kFixedSize));
+                                 " bytes, 87 entries take at least " +
+                                 std::to_string(scenario_data::kEntryCount * kFixedSize));
     const size_t nameLength = readU16(bytes, at + kNameLength);
     if (bytes.size() - at < kFixedSize + nameLength)
-      return failWith(error, "the file ends inside " + where + ", whose name is " + std::to_string(nameLength) +
-                                 " bytes long");
+      return failWith(
+          error, "the file ends inside " + where + ", whose name is " + std::to_string(nameLength) + " bytes long");
     ScenarioEntry& e = record->entries[index];
     e.stationType = readU8(bytes, at + kStationType);
     e.startPosition = readI32(bytes, at + kStartPosition);
@@ -102,7 +103,8 @@ bool readLineDataFile(std::string_view bytes, LinePlanElements* plan, std::strin
   std::vector<PlanElement> elements;
   size_t at = 0;
   while (at < bytes.size()) {
-    if (bytes.size() - at < 2) return failWith(error, "the file ends inside the type code at byte " + std::to_string(at));
+    if (bytes.size() - at < 2)
+      return failWith(error, "the file ends inside the type code at byte " + std::to_string(at));
     const uint16_t code = readU16(bytes, at);
     PlanElement e;
     size_t size = 0;

@@ -12,9 +12,9 @@
 #include <system_error>
 #include <thread>
 
+#include "base/byte_encoding.h"
 #include "base/windows1252.h"
 #include "output/block_pipe.h"
-#include "base/byte_encoding.h"
 #include "output/line_data_format.h"
 #include "output/scenario_data_format.h"
 #include "output/track_data_format.h"
@@ -92,9 +92,7 @@ inline char* roomFor(BlockWriter& out, char* at, size_t bytes) {
 char* writeElement(BlockWriter& out, char* at, const PlanElement& e) {
   at = roomFor(out, at, line_data::kReal64Size);
   switch (e.type) {
-    case PlanElementType::Empty:
-      storeU16(at, line_data::kEmpty);
-      return at + line_data::kEmptySize;
+    case PlanElementType::Empty: storeU16(at, line_data::kEmpty); return at + line_data::kEmptySize;
     case PlanElementType::Integer16:
       storeU16(at, line_data::kInteger16);
       storeU16(at + 2, static_cast<uint16_t>(e.integer));
@@ -275,8 +273,9 @@ void writeLineDataFile(const TrackPlan& plan, ByteSink& sink) {
     size_t n;
     do {
       char* const b = roomFor(out, at, kBatchBytes);
-      n = coordinate == 0 ? cursor.next(kBatch, [b](size_t j, double x, double) { storeReal(b + j * line_data::kReal64Size, x); })
-                          : cursor.next(kBatch, [b](size_t j, double, double y) { storeReal(b + j * line_data::kReal64Size, y); });
+      n = coordinate == 0
+              ? cursor.next(kBatch, [b](size_t j, double x, double) { storeReal(b + j * line_data::kReal64Size, x); })
+              : cursor.next(kBatch, [b](size_t j, double, double y) { storeReal(b + j * line_data::kReal64Size, y); });
       at = b + n * line_data::kReal64Size;
     } while (n != 0);
     at = writeEmpties(out, at, plan);

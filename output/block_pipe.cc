@@ -2,8 +2,7 @@
 
 #include <cassert>
 
-BlockPipe::BlockPipe(size_t blockCount, size_t blockSize)
-    : blockSize_(blockSize), refillLevel_(blockCount / 2) {
+BlockPipe::BlockPipe(size_t blockCount, size_t blockSize) : blockSize_(blockSize), refillLevel_(blockCount / 2) {
   assert(blockCount >= 3);
   for (size_t i = 0; i < blockCount; ++i) {
     storage_.emplace_back(new char[blockSize]);

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string_view>
 
+#include "base/windows1252.h"
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
-#include "base/windows1252.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ constexpr int kHeaderCell = 1;
 // The Windows-1252 bytes of a name, one per character.
 std::string nameBytes(std::string_view utf8) {
   if (std::optional<std::string> bytes = encodeWindows1252(utf8)) return *bytes;
-  // Names are checked for Windows-1252 before they get here; should one slip through, each character without a byte counts as "?".
+  // Names are checked for Windows-1252 before they get here; should one slip through, each character without a byte
+  // counts as "?".
   std::string out;
   size_t pos = 0;
   while (pos < utf8.size()) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int64_t kLowestLookedSignal = 3;   // a signal needs two cells before it above cell 0
+constexpr int64_t kLowestLookedSignal = 3;  // a signal needs two cells before it above cell 0
 
 constexpr uint8_t code(CellKind kind) { return static_cast<uint8_t>(kind); }
 
@@ -83,8 +83,9 @@ void protectSignalsBeforeWarning(ScenarioState& state, int64_t i) {
     } else if (hasKind(grid, d - 2, CellKind::LimitPoint)) {
       lowerPoint(grid, d - 2);
     } else {
-      recordPassFault(state, kFaultSignalUnprotected, d,
-                      "signal " + describeCell(d) + "; warning board " + describeCell(i) + holders(state, {d - 1, d - 2}));
+      recordPassFault(
+          state, kFaultSignalUnprotected, d,
+          "signal " + describeCell(d) + "; warning board " + describeCell(i) + holders(state, {d - 1, d - 2}));
     }
   }
 }
@@ -135,8 +136,9 @@ std::optional<int64_t> walkSlowdown(ScenarioState& state, int64_t i) {
       } else {
         // stepCount stays at 8 and only grows from here, so this slow-down
         // gets no further walk point.
-        recordPassFault(state, kFaultWalkTaken, k,
-                        "walk " + describeCell(k) + "; slow-down start " + describeCell(i) + holders(state, {k, k - 1, k + 1}));
+        recordPassFault(
+            state, kFaultWalkTaken, k,
+            "walk " + describeCell(k) + "; slow-down start " + describeCell(i) + holders(state, {k, k - 1, k + 1}));
       }
     }
     if (hasKind(grid, k, CellKind::SlowdownEnd)) return k;
@@ -158,7 +160,8 @@ std::optional<int64_t> findSlowdownEnd(const TrackGrid& grid, int64_t i) {
 void protectSignalAfterEnd(ScenarioState& state, int64_t t) {
   TrackGrid& grid = state.grid;
   int64_t signalBefore = 0;
-  const int64_t lastSearched = std::min<int64_t>(t + kSearchReach, grid.cellCount);  // the search never passes cellCount
+  const int64_t lastSearched =
+      std::min<int64_t>(t + kSearchReach, grid.cellCount);  // the search never passes cellCount
   for (int64_t searchCell = t; searchCell <= lastSearched; ++searchCell) {
     if (hasKind(grid, searchCell, CellKind::Signal)) {
       signalBefore = searchCell - 1;
@@ -183,7 +186,8 @@ void protectSlowdown(ScenarioState& state, int64_t i) {
   if (state.grid.at(i).value1 < kWalkSpeedLimit)
     end = walkSlowdown(state, i);
   else
-    end = findSlowdownEnd(state.grid, i);  // without a walk, the signal search starts from this slow-down's own end cell
+    end =
+        findSlowdownEnd(state.grid, i);  // without a walk, the signal search starts from this slow-down's own end cell
   if (end) protectSignalAfterEnd(state, *end);
 }
 

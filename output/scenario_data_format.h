@@ -18,16 +18,16 @@ constexpr size_t kFlag1 = 13;         // u8
 constexpr size_t kNameLength = 14;    // u16, bytes of the name
 constexpr size_t kName = 16;          // n bytes
 // Offsets after the name, counted from the name's end (16 + n).
-constexpr size_t kSetting1 = 0;       // i16
-constexpr size_t kSetting2 = 2;       // i16
-constexpr size_t kSetting3 = 4;       // i16
-constexpr size_t kSetting4 = 6;       // i16
-constexpr size_t kSetting5 = 8;       // i16
-constexpr size_t kSetting6 = 10;      // u8
-constexpr size_t kStopValue = 11;     // u8
-constexpr size_t kFlag3 = 12;         // u8
-constexpr size_t kFlag2 = 13;         // u8
-constexpr size_t kTimeSeconds = 14;   // i32
+constexpr size_t kSetting1 = 0;      // i16
+constexpr size_t kSetting2 = 2;      // i16
+constexpr size_t kSetting3 = 4;      // i16
+constexpr size_t kSetting4 = 6;      // i16
+constexpr size_t kSetting5 = 8;      // i16
+constexpr size_t kSetting6 = 10;     // u8
+constexpr size_t kStopValue = 11;    // u8
+constexpr size_t kFlag3 = 12;        // u8
+constexpr size_t kFlag2 = 13;        // u8
+constexpr size_t kTimeSeconds = 14;  // i32
 constexpr size_t kTailSize = 18;
 // A record with an empty name.
 constexpr size_t kFixedSize = kName + kTailSize;

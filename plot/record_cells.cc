@@ -40,8 +40,7 @@ int64_t cellAtMetre(int64_t metre) { return metre >= 0 ? metre / 50 : -((-metre 
 
 // The cells the compiler gives a slow-down (memo_rallentamento's own rule).
 void addSlowdownCells(const DescriptionRecord& r, Cells& cells) {
-  const SlowdownCells placed =
-      slowdownCells(static_cast<int32_t>(value(r, 0)), static_cast<int32_t>(value(r, 2)));
+  const SlowdownCells placed = slowdownCells(static_cast<int32_t>(value(r, 0)), static_cast<int32_t>(value(r, 2)));
   cells.add(placed.s);
   cells.add(placed.e);
   if (!placed.hasWarning) return;
@@ -52,10 +51,9 @@ void addSlowdownCells(const DescriptionRecord& r, Cells& cells) {
 }  // namespace
 
 std::optional<int32_t> recordMetre(const DescriptionRecord& r) {
-  for (RecordKind kind : {RecordKind::Gradient, RecordKind::Curve, RecordKind::Mountain,
-                           RecordKind::SpeedBoard, RecordKind::IndicationBoard, RecordKind::SpeedLimit,
-                           RecordKind::Adhesion, RecordKind::Signal, RecordKind::Slowdown,
-                           RecordKind::Abatement, RecordKind::Station})
+  for (RecordKind kind : {RecordKind::Gradient, RecordKind::Curve, RecordKind::Mountain, RecordKind::SpeedBoard,
+                          RecordKind::IndicationBoard, RecordKind::SpeedLimit, RecordKind::Adhesion, RecordKind::Signal,
+                          RecordKind::Slowdown, RecordKind::Abatement, RecordKind::Station})
     if (is(r, kind) && !r.values.empty()) return r.values[0];
   return std::nullopt;
 }

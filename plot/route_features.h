@@ -18,10 +18,10 @@
 
 // A scenario as it is drawn.
 struct PlotScenario {
-  std::string title;     // route and train, as the picture's heading
-  std::string source;    // where the data came from, in words
-  std::string problem;   // a fault or header error to show in red; "" when none
-  TrackGrid grid;        // REQUIRES: allocated
+  std::string title;                     // route and train, as the picture's heading
+  std::string source;                    // where the data came from, in words
+  std::string problem;                   // a fault or header error to show in red; "" when none
+  TrackGrid grid;                        // REQUIRES: allocated
   std::optional<ScenarioRecord> record;  // names of stations and board texts
   // The plan view, point i at metre i (x east, y north, metres); empty when
   // there is no plan. Points that were never computed are left out.
@@ -42,11 +42,11 @@ enum class StationCall { Start, Stop, Pass, End };
 struct Station {
   int64_t position = 0, start = 0, end = 0;  // metres: the station, its platform
   std::string name;
-  int entry = 0;             // its scenario record entry
-  bool hasPlatform = false;  // start and end are known (from the record)
-  int type = 0;              // station type code; 0 when unknown
-  std::optional<int32_t> time;  // seconds from midnight, from the record
-  int dwell = 0;             // seconds the train stands there
+  int entry = 0;                    // its scenario record entry
+  bool hasPlatform = false;         // start and end are known (from the record)
+  int type = 0;                     // station type code; 0 when unknown
+  std::optional<int32_t> time;      // seconds from midnight, from the record
+  int dwell = 0;                    // seconds the train stands there
   std::optional<StationCall> call;  // unknown without the record
   std::optional<size_t> stopCell;   // the StationStop cell that names the entry
 };

@@ -6,14 +6,14 @@
 #include <map>
 #include <optional>
 
-#include "plot/plot_svg.h"
-#include "plot/record_cells.h"
 #include "app/platform.h"
 #include "app/report.h"
-#include "plot/view_page_template.h"
+#include "base/windows1252.h"
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"
-#include "base/windows1252.h"
+#include "plot/plot_svg.h"
+#include "plot/record_cells.h"
+#include "plot/view_page_template.h"
 
 namespace {
 
@@ -23,7 +23,6 @@ constexpr double kMaxPlanMetres = 1e9;
 
 // What became of a record in the compile.
 enum class RecordStatus { Compiled = 0, Faulted = 1, NotRead = 2 };
-
 
 // A JSON array of numbers.
 template <typename T>
@@ -106,10 +105,10 @@ std::string cellsJson(const TrackGrid& grid) {
 
 std::string kindNamesJson() {
   JsonObject names;
-  for (CellKind kind : {CellKind::Empty, CellKind::Signal, CellKind::SlowdownEnd, CellKind::SlowdownStart,
-                        CellKind::SlowdownWarning, CellKind::WarningRun, CellKind::SpeedBoard, CellKind::StationStop,
-                        CellKind::MountainMark, CellKind::LimitPoint, CellKind::LimitPointZero,
-                        CellKind::IndicationBoard}) {
+  for (CellKind kind :
+       {CellKind::Empty, CellKind::Signal, CellKind::SlowdownEnd, CellKind::SlowdownStart, CellKind::SlowdownWarning,
+        CellKind::WarningRun, CellKind::SpeedBoard, CellKind::StationStop, CellKind::MountainMark, CellKind::LimitPoint,
+        CellKind::LimitPointZero, CellKind::IndicationBoard}) {
     const uint8_t code = static_cast<uint8_t>(kind);
     names.string(std::to_string(code).c_str(), cellKindName(code));
   }
@@ -406,7 +405,8 @@ std::string viewPageData(const PlotScenario& s, const DescriptionDetails* detail
   if (details) {
     const RecordsOut records = recordsJson(s, *details);
     text += ",\"files\":[" + scriptJsonString(nameOfPath(details->lineFile)) + "," +
-            scriptJsonString(nameOfPath(details->trainFile)) + "]," + records.json + "," + faultsJson(*details, records);
+            scriptJsonString(nameOfPath(details->trainFile)) + "]," + records.json + "," +
+            faultsJson(*details, records);
   } else {
     text += ",\"files\":[],\"kinds\":[],\"records\":[],\"faults\":[],\"warnings\":[]";
   }

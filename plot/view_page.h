@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "plot/route_features.h"
 #include "app/scenario_input.h"
+#include "plot/route_features.h"
 
 // Metres between two points of the plan in the page.
 constexpr int kViewPlanStep = 10;

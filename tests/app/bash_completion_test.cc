@@ -42,8 +42,12 @@ std::vector<std::string> offered(const std::vector<std::string>& words, const Te
   const std::string script = "source " + shellWord(SCENGEN_COMPLETION) +
                              "\n"
                              "function=$(complete -p scengen | sed -n 's/.*-F \\([^ ]*\\) .*/\\1/p')\n"
-                             "COMP_WORDS=(" + array + ")\n"
-                             "COMP_CWORD=" + std::to_string(words.size() - 1) + "\n"
+                             "COMP_WORDS=(" +
+                             array +
+                             ")\n"
+                             "COMP_CWORD=" +
+                             std::to_string(words.size() - 1) +
+                             "\n"
                              "\"$function\" scengen\n"
                              "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
   ProgramResult r = runBash(script, folder.path(), folder.path());

@@ -68,11 +68,19 @@ TEST(CliCommandLineTest, CommandsAndTheirOptions) {
   EXPECT_EQ(c->plot.outputFile, "v.html");
 
   // Help for the program and for each command, by every way of asking.
-  for (const auto& [args, topic] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"--help"}, ""}, {{"-h"}, ""}, {{"help"}, ""}, {{"help", "plot"}, "plot"},
-           {{"dump", "-h"}, "dump"}, {{"compile", "--line", "x", "--help"}, "compile"},
-           {{"documents", "--help"}, "documents"}, {{"plot", "--help"}, "plot"}, {{"new", "R", "-h"}, "new"},
-           {{"help", "new"}, "new"}, {{"view", "-h"}, "view"}, {{"help", "view"}, "view"}}) {
+  for (const auto& [args, topic] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{{{"--help"}, ""},
+                                                                     {{"-h"}, ""},
+                                                                     {{"help"}, ""},
+                                                                     {{"help", "plot"}, "plot"},
+                                                                     {{"dump", "-h"}, "dump"},
+                                                                     {{"compile", "--line", "x", "--help"}, "compile"},
+                                                                     {{"documents", "--help"}, "documents"},
+                                                                     {{"plot", "--help"}, "plot"},
+                                                                     {{"new", "R", "-h"}, "new"},
+                                                                     {{"help", "new"}, "new"},
+                                                                     {{"view", "-h"}, "view"},
+                                                                     {{"help", "view"}, "view"}}) {
     c = parse(args, &error);
     ASSERT_TRUE(c) << args[0];
     EXPECT_EQ(c->kind, Command::Kind::Help) << args[0];
@@ -92,8 +100,10 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
       {{"-x"}, "unknown option '-x'", ""},
       {{"-o"}, "option '-o' needs a value", ""},
       {{"--output-dir", ""}, "option '--output-dir' needs a folder", ""},
-      {{"help", "nope"}, "help: there is no topic 'nope' (topics: line, train, placement, faults; commands: "
-                             "compile, documents, dump, new, plot, view)", ""},
+      {{"help", "nope"},
+       "help: there is no topic 'nope' (topics: line, train, placement, faults; commands: "
+       "compile, documents, dump, new, plot, view)",
+       ""},
       {{"compile", "--train", "t"}, "compile: missing --line LINE_FILE", "compile"},
       {{"compile", "--line", "l", "--train", "t", "--fast"}, "compile: unknown option '--fast'", "compile"},
       {{"documents", "-o", ""}, "documents: option '-o' needs a folder", "documents"},
@@ -108,7 +118,9 @@ TEST(CliCommandLineTest, UsageErrorsSayWhatIsWrongAndWhichHelpToRead) {
       {{"new", "R", "T", "-o"}, "new: option '-o' needs a value", "new"},
       {{"plot", "-o", "p.svg"}, "plot: missing the files to plot (two description files, or the binary files)", "plot"},
       {{"plot", "R_T.dat"}, "plot: missing -o FILE.svg", "plot"},
-      {{"view", "-o", "v.html"}, "view: missing the files to view (two description files, or the binary files)", "view"},
+      {{"view", "-o", "v.html"},
+       "view: missing the files to view (two description files, or the binary files)",
+       "view"},
       {{"view", "R_T.dat"}, "view: missing -o FILE.html", "view"},
       {{"view", "R_T.dat", "-o", "v.html", "--zoom"}, "view: unknown option '--zoom'", "view"},
   };

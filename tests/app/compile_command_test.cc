@@ -41,12 +41,13 @@ TEST(CompileCommandTest, WritesTheThreeFilesAndLeavesInputsAlone) {
   std::string line = folder.file("R_linea.txt"), train = folder.file("R_T-.txt");
   writeFile(line, kLine);
   writeFile(train, kTrain);
-  ProgramResult r = runProgram(SCENGEN_BINARY, {"compile", "--line", line, "--train", train, "-o", folder.path(), "--json"},
-                               folder.path());
+  ProgramResult r = runProgram(
+      SCENGEN_BINARY, {"compile", "--line", line, "--train", train, "-o", folder.path(), "--json"}, folder.path());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readFileForTest(line), kLine);
   EXPECT_EQ(readFileForTest(train), kTrain);
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"R_T-.txt", "R_T.dat", "R_T.sim", "R_linea.dat", "R_linea.txt"}));
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"R_T-.txt", "R_T.dat", "R_T.sim", "R_linea.dat", "R_linea.txt"}));
   EXPECT_NE(r.out.find("\"faultCode\":0,\"faultPosition\":0,\"headerError\":0"), std::string::npos) << r.out;
   EXPECT_EQ(readFileForTest(folder.file("R_T.dat")).size(), 15u * 341);
 }
@@ -55,16 +56,24 @@ TEST(CompileCommandTest, ExitStatuses) {
   TestFolder folder;
   writeFile(folder.file("R_linea.txt"), kLine);
   writeFile(folder.file("R_T-.txt"), kTrain);
-  writeFile(folder.file("bad_linea.txt"), "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n"
-                                          "cartello_indicatore, 2000, (x)\r\ncartello_indicatore, 2010, (y)\r\n[fine]\r\n");
-  writeFile(folder.file("zero_linea.txt"), "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n"
-                                           "cartello_indicatore, 0, (x)\r\n[fine]\r\n");
+  writeFile(folder.file("bad_linea.txt"),
+            "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n"
+            "cartello_indicatore, 2000, (x)\r\ncartello_indicatore, 2010, (y)\r\n[fine]\r\n");
+  writeFile(folder.file("zero_linea.txt"),
+            "[generale]\r\nlunghezza percorso, 10000\r\n[curve]\r\n"
+            "cartello_indicatore, 0, (x)\r\n[fine]\r\n");
   writeFile(folder.file("none_linea.txt"), "nothing here\r\n");
-  struct Case { std::vector<std::string> args; int status; const char* inErr; };
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* inErr;
+  };
   const Case cases[] = {
       {{"--line", "R_linea.txt", "--train", "R_T-.txt"}, 0, ""},
       {{"--line", "bad_linea.txt", "--train", "R_T-.txt", "--route", "R"}, 3, "bad_linea.txt:5: fault 6:"},
-      {{"--line", "zero_linea.txt", "--train", "R_T-.txt", "--route", "Z", "--train-name", "T"}, 2, " Errore n. 1250\n"},
+      {{"--line", "zero_linea.txt", "--train", "R_T-.txt", "--route", "Z", "--train-name", "T"},
+       2,
+       " Errore n. 1250\n"},
       {{"--line", "none_linea.txt", "--train", "R_T-.txt", "--route", "N", "--train-name", "T"}, 3, "fault 102"},
       {{"--line", "missing_linea.txt", "--train", "R_T-.txt", "--route", "R"}, 1, "cannot read"},
       {{"--line", "R_T-.txt", "--train", "R_T-.txt"}, 1, "--route NAME"},

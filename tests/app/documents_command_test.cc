@@ -26,10 +26,9 @@ TEST(CliDocumentsTest, DocumentsThenCompileGiveTheRunsFilesByteForByte) {
   // The default folder is the current one.
   r = runProgram(SCENGEN_BINARY, {"documents"}, author.path(), author.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(author.entries(),
-            (std::vector<std::string>{"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713_note.txt",
-                                      "Tarsenna_IR 7713_rallentamenti.txt", "Tarsenna_IR 7713_scheda_treno.txt",
-                                      "Tarsenna_linea.txt"}));
+  EXPECT_EQ(author.entries(), (std::vector<std::string>{"Tarsenna_IR 7713-.txt", "Tarsenna_IR 7713_note.txt",
+                                                        "Tarsenna_IR 7713_rallentamenti.txt",
+                                                        "Tarsenna_IR 7713_scheda_treno.txt", "Tarsenna_linea.txt"}));
   // The summary ends with the command that compiles them.
   EXPECT_NE(r.out.find("scengen compile --line ./Tarsenna_linea.txt --train './Tarsenna_IR 7713-.txt'\n"),
             std::string::npos)

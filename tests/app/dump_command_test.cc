@@ -8,8 +8,8 @@
 #include "base/byte_sink.h"
 #include "output/binary_readers.h"
 #include "output/binary_writers.h"
-#include "tests/structured_text_check.h"
 #include "tests/run_program.h"
+#include "tests/structured_text_check.h"
 #include "tests/test_folder.h"
 
 namespace {
@@ -138,8 +138,10 @@ TEST_F(DumpEmbeddedTest, TrackDataNamesKindsAndShowsOnlyWhatHoldsSomething) {
   ASSERT_FALSE(text.empty()) << error;
   EXPECT_EQ(text.rfind("Tarsenna_IR 7713.dat: track data file, 67515 bytes, 4501 cells (0 to 4500)", 0), 0u);
   // The first signal (1050 m, cell 22) and the first speed board (1100 m).
-  EXPECT_NE(text.find("\n    22     1050  Signal               42     11     11      8    0    0      0   110  -11   95  signal\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          "\n    22     1050  Signal               42     11     11      8    0    0      0   110  -11   95  signal\n"),
+      std::string::npos)
       << text.substr(0, 3000);
   EXPECT_NE(text.find("    23     1100  SpeedBoard         2100   2200   2500      0"), std::string::npos);
   EXPECT_NE(text.find("speed board a 105/-, b 110/-, c 125/- km/h (left/right side)"), std::string::npos);
@@ -191,8 +193,7 @@ TEST_F(DumpEmbeddedTest, ScenarioDataShowsEntriesWithTheirFields) {
   EXPECT_NE(json.find("\"entry\":84,\"role\":\"braked mass %, route length, cars\",\"stationType\":0,"
                       "\"startPosition\":120,\"endPosition\":218000,\"position\":10"),
             std::string::npos);
-  EXPECT_NE(json.find("\"values\":{\"routeLength\":218000,\"brakedMassPercent\":120,\"cars\":10}"),
-            std::string::npos);
+  EXPECT_NE(json.find("\"values\":{\"routeLength\":218000,\"brakedMassPercent\":120,\"cars\":10}"), std::string::npos);
   EXPECT_NE(json.find("\"values\":{\"repetitionStart\":2100,\"repetitionEnd\":211050,\"repetitionCodes\":4,"
                       "\"sand\":125,\"clockHours\":18,\"clockMinutes\":23,\"clockSeconds\":30}"),
             std::string::npos);

@@ -28,9 +28,13 @@ TEST(CommandLineTest, OutputFolderMustExist) {
 
 TEST(CommandLineTest, UsageErrorsAndHelp) {
   TestFolder folder;
-  struct Case { std::vector<std::string> args; int status; };
-  const Case cases[] = {{{"--bogus"}, 1}, {{"-o"}, 1}, {{"--help"}, 0}, {{"--version"}, 0},
-                        {{"compile", "--help"}, 0}, {{"compile", "--line"}, 1}};
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, 1},          {{"-o"}, 1}, {{"--help"}, 0}, {{"--version"}, 0}, {{"compile", "--help"}, 0},
+      {{"compile", "--line"}, 1}};
   for (const Case& c : cases) {
     ProgramResult r = runProgram(SCENGEN_BINARY, c.args, folder.path());
     EXPECT_EQ(r.status, c.status) << c.args[0];

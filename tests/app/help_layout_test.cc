@@ -34,7 +34,7 @@ const char kHelp[] =
 TEST(HelpLayoutTest, ReadsFormsProseListsAndContinuations) {
   const HelpLayout layout = helpLayout(kHelp);
   EXPECT_EQ(layout.usage, (std::vector<std::string>{"scengen make --in IN_FILE [--name NAME] [-o DIR] [--all]",
-                                                     "scengen make SOURCE_FILE [EXTRA_FILE]... -o OUT.svg"}));
+                                                    "scengen make SOURCE_FILE [EXTRA_FILE]... -o OUT.svg"}));
   ASSERT_EQ(layout.blocks.size(), 3u);
   EXPECT_EQ(layout.blocks[0].prose, "Makes a thing. The kinds are:");
   ASSERT_EQ(layout.blocks[0].items.size(), 2u);

@@ -1,15 +1,15 @@
 #include "app/new_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "app/compile_command.h"
-#include "base/file_error.h"
 #include "app/platform.h"
+#include "base/file_error.h"
 #include "tests/document_lines.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
@@ -50,11 +50,11 @@ TEST(NewCommandTest, WritesTheStarterPairAndItCompilesWithoutAFaultOrAWarning) {
   EXPECT_EQ(readFileForTest(trainFile), documentBytes(EmbeddedDocument::StarterTrain));
   // The summary ends with the command that compiles them, ready to paste:
   // run as printed, it writes the binary files beside the descriptions.
-  const std::string hint = "  scengen compile --line '" + line + "' --train '" + trainFile + "' -o " + folder.path() + "\n";
+  const std::string hint =
+      "  scengen compile --line '" + line + "' --train '" + trainFile + "' -o " + folder.path() + "\n";
   ASSERT_NE(r.out.find(hint), std::string::npos) << r.out;
-  ProgramResult pasted =
-      runProgram("/bin/sh", {"-c", std::string(SCENGEN_BINARY) + hint.substr(hint.find(" compile"))}, scratch.path(),
-                 scratch.path());
+  ProgramResult pasted = runProgram("/bin/sh", {"-c", std::string(SCENGEN_BINARY) + hint.substr(hint.find(" compile"))},
+                                    scratch.path(), scratch.path());
   EXPECT_EQ(pasted.status, 0) << pasted.err;
   EXPECT_FALSE(readFileForTest(folder.file(route + "_" + train + ".sim")).empty());
 
@@ -96,8 +96,9 @@ TEST(NewCommandTest, LeavesExistingFilesAloneUnlessForced) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     const std::string expected =
-        c.line && c.train ? "'" + line + "' and '" + train + "' exist already; nothing was written (give --force to replace them)"
-                          : "'" + (c.line ? line : train) + "' exists already; nothing was written (give --force to replace it)";
+        c.line && c.train
+            ? "'" + line + "' and '" + train + "' exist already; nothing was written (give --force to replace them)"
+            : "'" + (c.line ? line : train) + "' exists already; nothing was written (give --force to replace it)";
     EXPECT_EQ(r.err, "scengen: error: new: " + expected + "\n");
     EXPECT_EQ(folder.entries(), before);
     if (c.line && !c.lineIsFolder) {
@@ -122,7 +123,7 @@ TEST(NewCommandTest, RefusesWhatCompileRefusesAndAMissingFolder) {
   struct Case {
     std::string route, train;
   };
-  const Case names[] = {{"a/b", "T"},   {"R", "Ω"},   {"", "T"},      {"R", "linea"},
+  const Case names[] = {{"a/b", "T"},   {"R", "Ω"},   {"", "T"},    {"R", "linea"},
                         {"R", "LINEA"}, {"CON", "T"}, {"R", "a?b"}, {"R.", "T"}};
   for (const Case& c : names) {
     const std::string problem = namesProblem(c.route, c.train);
@@ -162,8 +163,11 @@ TEST(NewCommandTest, AFailureWhileWritingLeavesNoFileOfThePairBehind) {
     FileOperation operation;
     int nth;
   };
-  const Case cases[] = {{FileOperation::Write, 1}, {FileOperation::Write, 2}, {FileOperation::Close, 2},
-                        {FileOperation::Rename, 1}, {FileOperation::Rename, 2}};
+  const Case cases[] = {{FileOperation::Write, 1},
+                        {FileOperation::Write, 2},
+                        {FileOperation::Close, 2},
+                        {FileOperation::Rename, 1},
+                        {FileOperation::Rename, 2}};
   for (const Case& c : cases) {
     for (bool oldTrain : {false, true}) {
       TestFolder folder;

@@ -1,13 +1,12 @@
 #include "app/platform.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <dirent.h>
 #include <errno.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -60,8 +59,8 @@ TEST(ReplaceRuleTest, LargeContentInManyWrites) {
 TEST(ReplaceRuleTest, WritesOfEverySizeKeepTheirOrder) {
   // Small writes are gathered in the buffer, large ones go to the file
   // directly: whatever the mix, the file holds the bytes in write order.
-  const size_t sizes[] = {10, (64 << 10) - 1, 64 << 10, 1, (64 << 10) + 1, 3, 1 << 20, (1 << 20) - 5,
-                          (1 << 20) + 7, 5, (2 << 20) + 5, 0, 7};
+  const size_t sizes[] = {10, (64 << 10) - 1, 64 << 10, 1, (64 << 10) + 1, 3, 1 << 20, (1 << 20) - 5, (1 << 20) + 7,
+                          5,  (2 << 20) + 5,  0,        7};
   TestFolder folder;
   std::string path = folder.path() + "/mixed.bin";
   std::string expected;
@@ -219,9 +218,9 @@ TEST(ReplacedFileSetTest, AFailingFileLeavesTheEarlierSetWhole) {
     size_t failing;  // index in `names`
   };
   const Case cases[] = {
-      {FileOperation::Write, 3, ENOSPC, 2},   {FileOperation::Close, 3, EIO, 2},
-      {FileOperation::Rename, 1, EIO, 0},     {FileOperation::Rename, 2, EACCES, 1},
-      {FileOperation::Rename, 3, EBUSY, 2},   {FileOperation::Create, 3, EMFILE, 2},
+      {FileOperation::Write, 3, ENOSPC, 2}, {FileOperation::Close, 3, EIO, 2},
+      {FileOperation::Rename, 1, EIO, 0},   {FileOperation::Rename, 2, EACCES, 1},
+      {FileOperation::Rename, 3, EBUSY, 2}, {FileOperation::Create, 3, EMFILE, 2},
   };
   for (const bool earlier : {true, false}) {
     for (const Case& c : cases) {

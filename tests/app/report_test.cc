@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/structured_text_check.h"
 #include "tests/run_program.h"
+#include "tests/structured_text_check.h"
 #include "tests/test_folder.h"
 
 namespace {
@@ -71,15 +71,16 @@ TEST(ReportDiagnosticsTest, FaultsInTheFormCompilersUse) {
                                     "    note: the line description is read from the path given with --line",
                                     0),
             0u);
-  EXPECT_EQ(report({progressive}).rfind("scengen: fault 2: a progressive is not a multiple of 50 m\n"
-                                        "    note: the progressives are",
-                                        0),
+  EXPECT_EQ(report({progressive})
+                .rfind("scengen: fault 2: a progressive is not a multiple of 50 m\n"
+                       "    note: the progressives are",
+                       0),
             0u);
 }
 
 TEST(ReportDiagnosticsTest, EveryPlacementFaultIsReportedAndTheLastOneIsNamed) {
-  const std::string text = report({passFault(12, 5050, "window occupied (start cell 101)"),
-                                   passFault(13, 5900, "no free cell for a walk point")});
+  const std::string text = report(
+      {passFault(12, 5050, "window occupied (start cell 101)"), passFault(13, 5900, "no free cell for a walk point")});
   EXPECT_EQ(text,
             "placement pass: cell 101, metre 5050: fault 12: window occupied (start cell 101)\n"
             "    note: the placement pass records cell x 50 as the position: an item in cell 101 stands at metre "
@@ -146,9 +147,11 @@ TEST(ReportDiagnosticsTest, CompileReportsRepresentativeFaultsWithLineAndCaret) 
   TestFolder folder;
   const std::string line =
       "[generale]\r\nlunghezza percorso, 20000\r\nripetizione segnali 4 codici,    2110,    11050\r\n[fine]\r\n";
-  const std::string readFailure = "[generale]\r\nlunghezza percorso, 20000\r\n[pendenze]\r\npendenza,  600x,   -11\r\n[fine]\r\n";
+  const std::string readFailure =
+      "[generale]\r\nlunghezza percorso, 20000\r\n[pendenze]\r\npendenza,  600x,   -11\r\n[fine]\r\n";
   const std::string good = "[generale]\r\nlunghezza percorso, 20000\r\n[fine]\r\n";
-  const std::string train = "[generale]\r\nstazione, 12800, 24, 450, 0,0,0, 0,0,0, 2,1,1, 0, 15,44,30, Torricola\r\n[fine]\r\n";
+  const std::string train =
+      "[generale]\r\nstazione, 12800, 24, 450, 0,0,0, 0,0,0, 2,1,1, 0, 15,44,30, Torricola\r\n[fine]\r\n";
   // A station with too few values reads the next line's field as a number.
   const std::string shortStation = "[generale]\r\nstazione, 1000, 24, 400\r\n[fine]\r\n";
   writeFile(folder.file("A_linea.txt"), line);
@@ -209,16 +212,17 @@ TEST(ReportDiagnosticsTest, CompileReportsEachPlacementFaultAndTheJsonHoldsThem)
             "segnale, 4750, 2,1,0,0,0,0,0,0,0,0\r\nsegnale, 9650, 2,1,0,0,0,0,0,0,0,0\r\n"
             "segnale, 9700, 2,1,0,0,0,0,0,0,0,0\r\nsegnale, 9750, 2,1,0,0,0,0,0,0,0,0\r\n"
             "[fine]\r\n");
-  ProgramResult r =
-      runProgram(SCENGEN_BINARY, {"compile", "--line", "P_linea.txt", "--train", "P_T-.txt"}, folder.path(), folder.path());
+  ProgramResult r = runProgram(SCENGEN_BINARY, {"compile", "--line", "P_linea.txt", "--train", "P_T-.txt"},
+                               folder.path(), folder.path());
   EXPECT_EQ(r.status, 3);
   const size_t first = r.err.find("placement pass: cell 101, metre 5050: fault 12: ");
   const size_t second = r.err.find("placement pass: cell 201, metre 10050: fault 12: ");
   EXPECT_NE(first, std::string::npos) << r.err;
   EXPECT_NE(second, std::string::npos) << r.err;
   EXPECT_LT(first, second);
-  EXPECT_NE(r.err.find("scengen: 2 faults recorded; faultCode and faultPosition keep the last one, fault 12 at 10050 m\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.err.find("scengen: 2 faults recorded; faultCode and faultPosition keep the last one, fault 12 at 10050 m\n"),
+      std::string::npos)
       << r.err;
 
   r = runProgram(SCENGEN_BINARY, {"compile", "--line", "P_linea.txt", "--train", "P_T-.txt", "--json", "-W"},

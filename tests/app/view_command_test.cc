@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/small_scenario.h"
 #include "tests/run_program.h"
+#include "tests/small_scenario.h"
 
 TEST(ViewCommandTest, WritesOneSelfContainedPageAndNothingElse) {
   TestFolder folder;
   writeDescriptions(folder);
-  ProgramResult r = runProgram(SCENGEN_BINARY, {"view", "S_linea.txt", "S_T-.txt", "-o", "s.html"}, folder.path(),
-                               folder.path());
+  ProgramResult r =
+      runProgram(SCENGEN_BINARY, {"view", "S_linea.txt", "S_T-.txt", "-o", "s.html"}, folder.path(), folder.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "scengen: wrote the page of S — T to s.html\n");
   EXPECT_EQ(r.err, "");
@@ -39,8 +39,8 @@ TEST(ViewCommandTest, FaultsStillGiveAPageAndUsageErrorsWriteNothing) {
   std::string train = kSmallTrain;
   train.insert(train.find("[fine]"), "segnale, 2000, 2,3,0,0,0,1,1,0,0,0\r\n");
   writeTestFile(folder.file("S_T-.txt"), train);
-  ProgramResult r = runProgram(SCENGEN_BINARY, {"view", "S_linea.txt", "S_T-.txt", "-o", "f.html"}, folder.path(),
-                               folder.path());
+  ProgramResult r =
+      runProgram(SCENGEN_BINARY, {"view", "S_linea.txt", "S_T-.txt", "-o", "f.html"}, folder.path(), folder.path());
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("S_T-.txt:19: fault 16:"), std::string::npos) << r.err;
   EXPECT_NE(readFileForTest(folder.file("f.html")).find("\"problem\":\"Compiled with fault 16"), std::string::npos);
@@ -61,7 +61,9 @@ TEST(ViewCommandTest, FaultsStillGiveAPageAndUsageErrorsWriteNothing) {
       {{"S_linea.txt", "S_T-.txt", "-o", "x.svg"}, "the page's name must end in \".html\"", 1},
       {{"S_linea.txt", "-o", "x.html"}, "the train description (ROUTE_TRAIN-.txt) is missing", 1},
       {{"S_T.sim", "-o", "x.html"}, "the track data file (ROUTE_TRAIN.dat) is missing", 1},
-      {{"S_linea.txt", "S_T-.txt", "S_T.dat", "-o", "x.html"}, "either the two description files or the binary files", 1},
+      {{"S_linea.txt", "S_T-.txt", "S_T.dat", "-o", "x.html"},
+       "either the two description files or the binary files",
+       1},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"view"};

@@ -18,10 +18,12 @@ TEST(Windows1252Test, KnownCharacters) {
 }
 
 TEST(Windows1252Test, RefusesWhatHasNoByte) {
-  EXPECT_FALSE(encodeWindows1252("Ω"));           // Greek capital omega
-  EXPECT_FALSE(encodeWindows1252("a\xFF" "b"));   // invalid UTF-8
-  EXPECT_FALSE(encodeWindows1252("\xC3"));        // truncated sequence
-  EXPECT_FALSE(encodeWindows1252("\xC0\x80"));    // overlong
+  EXPECT_FALSE(encodeWindows1252("Ω"));  // Greek capital omega
+  EXPECT_FALSE(
+      encodeWindows1252("a\xFF"
+                        "b"));                  // invalid UTF-8
+  EXPECT_FALSE(encodeWindows1252("\xC3"));      // truncated sequence
+  EXPECT_FALSE(encodeWindows1252("\xC0\x80"));  // overlong
   EXPECT_EQ(firstUnencodable("abΩc"), "Ω");
   EXPECT_EQ(firstUnencodable("abc"), "");
 }

@@ -7,8 +7,11 @@
 #include "compiler/runtime_failure.h"
 
 TEST(ConversionsTest, RoundsHalvesToEven) {
-  struct Case { double in; int32_t out; };
-  const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2},
+  struct Case {
+    double in;
+    int32_t out;
+  };
+  const Case cases[] = {{2.5, 2},   {3.5, 4},   {-2.5, -2},  {-3.5, -4},  {0.5, 0},  {1.5, 2},
                         {22.5, 22}, {23.5, 24}, {2.4999, 2}, {2.5001, 3}, {-0.5, 0}, {4.5, 4}};
   for (const Case& c : cases) EXPECT_EQ(CLng(c.in), c.out) << c.in;
 }

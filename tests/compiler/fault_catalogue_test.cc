@@ -9,7 +9,7 @@
 // record has an entry, so that no fault is ever reported without words, a
 // rule and a fix.
 TEST(FaultCatalogueTest, EveryRecordedNumberHasAFullEntry) {
-  const int32_t recorded[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,  11,  12,   13,  15,
+  const int32_t recorded[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  12,  13,   15,
                               16, 17, 18, 19, 20, 21, 22, 24, 25, 101, 102, 103, 1250, 1251};
   for (int32_t code : recorded) {
     const FaultInfo* fault = findFault(code);

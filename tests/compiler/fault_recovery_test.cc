@@ -27,8 +27,8 @@ Found compileAndRecover(const std::string& lineText, const std::string& trainTex
   memorizza_dati(state, line, train);
   Found found;
   found.recorded = state.diagnostics;
-  found.further = findFurtherFaults({"R", "T", "R_linea.txt", "R_T-.txt", lineText, trainText}, state.diagnostics,
-                                    maxRounds);
+  found.further =
+      findFurtherFaults({"R", "T", "R_linea.txt", "R_T-.txt", lineText, trainText}, state.diagnostics, maxRounds);
   return found;
 }
 
@@ -44,10 +44,10 @@ std::vector<std::pair<int32_t, int>> places(const Diagnostics& diagnostics) {
 TEST(FaultRecoveryTest, FindsTheFaultsAfterTheFirstInEachFile) {
   const std::string train =
       "[generale]\r\n"
-      "segnale, 5000, 2,1,0,0,0,0,0,0,0,0\r\n"          // 2
-      "segnale, 5000, 2,1,0,0,0,0,0,0,0,0\r\n"          // 3: taken (16), the compile stops here
+      "segnale, 5000, 2,1,0,0,0,0,0,0,0,0\r\n"                         // 2
+      "segnale, 5000, 2,1,0,0,0,0,0,0,0,0\r\n"                         // 3: taken (16), the compile stops here
       "stazione, 8025, 24, 400, 0,0,0, 0,0,0, 0,0,0, 0, 8,0,0, S\r\n"  // 4: not a multiple of 50 (8)
-      "abbattimento, 5050, 60\r\n"                      // 5: the signal's cell (7)
+      "abbattimento, 5050, 60\r\n"                                     // 5: the signal's cell (7)
       "velocita, 0, 100\r\n"
       "[fine]\r\n";
   Found found = compileAndRecover(kLineHead + "[fine]\r\n", train);

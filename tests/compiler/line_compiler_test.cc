@@ -60,7 +60,10 @@ TEST(LineCompilerTest, RouteLengthAllocatesGridAndPlan) {
 }
 
 TEST(LineCompilerTest, RouteLengthLimits) {
-  struct Case { const char* length; int32_t fault; };
+  struct Case {
+    const char* length;
+    int32_t fault;
+  };
   const Case cases[] = {{"1000000", 0}, {"1000001", 1}, {"0", 0}, {"-1", 1}, {"2147483647", 1}};
   for (const Case& k : cases) {
     Compiled c = compile(lineFile("", std::string("lunghezza percorso, ") + k.length + "\r\n"));
@@ -91,8 +94,9 @@ TEST(LineCompilerTest, MissingFileAndMissingGenerale) {
 }
 
 TEST(LineCompilerTest, GradientProfile) {
-  Compiled c = compile(lineFile("pendenza,  0,   0\r\npendenza,  600,   -11\r\npendenza,  1200,   0\r\n"
-                                "pendenza,  1500,   5\r\n"));
+  Compiled c =
+      compile(lineFile("pendenza,  0,   0\r\npendenza,  600,   -11\r\npendenza,  1200,   0\r\n"
+                       "pendenza,  1500,   5\r\n"));
   const TrackGrid& g = c.state.grid;
   for (int i = 0; i <= 11; ++i) EXPECT_EQ(g.cells[i].gradient, 100) << i;
   for (int i = 12; i <= 23; ++i) EXPECT_EQ(g.cells[i].gradient, 89) << i;
@@ -188,10 +192,8 @@ TEST(LineCompilerTest, PlanPointOneMillionIsTheLastOneComputed) {
     int32_t computedEnd;  // after the record loop; 0: completed to gridSpan - 1
   };
   const Case cases[] = {
-      {"curvad1, 999000, 999\r\n", 0, 0},
-      {"curvad1, 999000, 1000\r\n", 103, 1000001},
-      {"curvas6, 998000, 5000\r\n", 103, 1000001},
-      {"curvad1, 1000000, 10\r\n", 103, 1000001},
+      {"curvad1, 999000, 999\r\n", 0, 0},          {"curvad1, 999000, 1000\r\n", 103, 1000001},
+      {"curvas6, 998000, 5000\r\n", 103, 1000001}, {"curvad1, 1000000, 10\r\n", 103, 1000001},
       {"curvad1, 999999, 10\r\n", 103, 1000001},
   };
   for (const Case& c : cases) {
@@ -214,17 +216,25 @@ TEST(LineCompilerTest, Progressives) {
       {"progressiva chilometrica uno,    180350,    -180350,    0\r\n"
        "progressiva chilometrica due,    194700,    -16400,    0\r\n"
        "progressiva chilometrica tre,    0,    0,    0\r\n",
-       {194700, -16400, 0}, {180350, -180350, 0}, {0, 0, 0}},
+       {194700, -16400, 0},
+       {180350, -180350, 0},
+       {0, 0, 0}},
       {"progressiva chilometrica uno, 1000, 5, 0\r\nprogressiva chilometrica due, 1000, 7, 0\r\n"
        "progressiva chilometrica tre, 0, 0, 0\r\n",
-       {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+       {0, 0, 0},
+       {0, 0, 0},
+       {0, 0, 0}},
       {"progressiva chilometrica uno, 0, 0, 1\r\nprogressiva chilometrica due, 0, 500, 1\r\n"
        "progressiva chilometrica tre, 0, 0, 0\r\n",
-       {0, 600, 1}, {0, 0, 0}, {0, 100, 1}},
+       {0, 600, 1},
+       {0, 0, 0},
+       {0, 100, 1}},
       // Equal lower starts: U before D before T.
       {"progressiva chilometrica uno, 0, 1, 0\r\nprogressiva chilometrica due, 0, 2, 0\r\n"
        "progressiva chilometrica tre, 5000, 3, 0\r\n",
-       {5000, 3, 0}, {0, 1, 0}, {0, 2, 0}},
+       {5000, 3, 0},
+       {0, 1, 0},
+       {0, 2, 0}},
       // Exact case only.
       {"Progressiva chilometrica uno, 1000, 5, 0\r\n", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
   };
@@ -241,8 +251,9 @@ TEST(LineCompilerTest, Progressives) {
 }
 
 TEST(LineCompilerTest, BackgroundsAndSignalRepetition) {
-  Compiled c = compile(lineFile("", "lunghezza percorso, 10000\r\nsfondo uno,    1\r\nsfondo due,    2\r\n"
-                                    "sfondo tre,    3\r\nripetizione segnali 4 codici,    2100,    211050\r\n"));
+  Compiled c = compile(lineFile("",
+                                "lunghezza percorso, 10000\r\nsfondo uno,    1\r\nsfondo due,    2\r\n"
+                                "sfondo tre,    3\r\nripetizione segnali 4 codici,    2100,    211050\r\n"));
   const auto& e = c.state.record.entries;
   EXPECT_EQ(e[85].startPosition, 1);
   EXPECT_EQ(e[85].position, 2);
@@ -251,7 +262,11 @@ TEST(LineCompilerTest, BackgroundsAndSignalRepetition) {
   EXPECT_EQ(e[86].endPosition, 211050);
   EXPECT_EQ(e[86].position, 4);
 
-  struct Case { const char* row; int32_t fault; int32_t position; };
+  struct Case {
+    const char* row;
+    int32_t fault;
+    int32_t position;
+  };
   const Case cases[] = {{"ripetizione segnali 9 codici, 100, 200", 0, 9},
                         {"ripetizione segnali 4 codici, 100, 0", 0, 0},
                         {"ripetizione segnali 4 codici, 120, 200", 3, 0},
@@ -272,8 +287,9 @@ TEST(LineCompilerTest, CommentsInGenerale) {
 }
 
 TEST(LineCompilerTest, IndicationBoards) {
-  Compiled c = compile(lineFile("cartello_indicatore,  1000,   (Galleria)( Vivola )\r\n"
-                                "cartello_indicatore,  2000,   (Cippo )(  Km  )(11+000)\r\n"));
+  Compiled c =
+      compile(lineFile("cartello_indicatore,  1000,   (Galleria)( Vivola )\r\n"
+                       "cartello_indicatore,  2000,   (Cippo )(  Km  )(11+000)\r\n"));
   EXPECT_EQ(c.state.grid.cells[21].kind, 14);
   EXPECT_EQ(c.state.grid.cells[21].value1, 80);
   EXPECT_EQ(c.state.record.entries[80].name, "(Galleria)( Vivola )");
@@ -297,8 +313,8 @@ TEST(LineCompilerTest, EightyBoardsAndTheEightyFirst) {
   Compiled c = compile(lineFile(records));
   EXPECT_EQ(c.state.faultCode, 10);  // the 81st board would take entry 0
   EXPECT_EQ(c.state.faultPosition, 9000);
-  EXPECT_EQ(c.state.record.entries[2].name, "(b)");   // the 79th board
-  EXPECT_EQ(c.state.record.entries[1].name, "(b)");   // the 80th
+  EXPECT_EQ(c.state.record.entries[2].name, "(b)");  // the 79th board
+  EXPECT_EQ(c.state.record.entries[1].name, "(b)");  // the 80th
   EXPECT_EQ(c.state.record.entries[0].name, "");
 }
 
@@ -319,13 +335,16 @@ TEST(LineCompilerTest, BoundCheckStopsWithFault15AndCompletesTheProfile) {
 }
 
 TEST(LineCompilerTest, ReadFailuresBecomeFault25) {
-  struct Case { const char* text; };
+  struct Case {
+    const char* text;
+  };
   const Case cases[] = {
-      {"[generale]\r\nlunghezza percorso, 1000\r\n[curve]\r\npendenza, 100"},   // ends inside a record
-      {"[generale]\r\nlunghezza percorso, abc\r\n[curve]\r\n[fine]\r\n"},       // not a number
-      {"[generale]\r\n[curve]\r\npendenza, 100, 2\r\n[fine]\r\n"},              // no route length
-      {"[generale]\r\n-\r\n"},                                                   // comment skip past the end
-      {"[generale]\r\nlunghezza percorso, 1000\r\n[curve]\r\nindicatori_vmax, 100, 1640, 0, 0, 0, 0, 0, 0, 0\r\n[fine]\r\n"},
+      {"[generale]\r\nlunghezza percorso, 1000\r\n[curve]\r\npendenza, 100"},  // ends inside a record
+      {"[generale]\r\nlunghezza percorso, abc\r\n[curve]\r\n[fine]\r\n"},      // not a number
+      {"[generale]\r\n[curve]\r\npendenza, 100, 2\r\n[fine]\r\n"},             // no route length
+      {"[generale]\r\n-\r\n"},                                                 // comment skip past the end
+      {"[generale]\r\nlunghezza percorso, 1000\r\n[curve]\r\nindicatori_vmax, 100, 1640, 0, 0, 0, 0, 0, 0, "
+       "0\r\n[fine]\r\n"},
   };
   for (const Case& k : cases) {
     bool removed = false;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 TEST(MountainTest, SingleCellSpanAndMarkedSpan) {
   TrackGrid grid;
   grid.allocate(4500);
@@ -26,7 +25,10 @@ TEST(MountainTest, SingleCellSpanAndMarkedSpan) {
 }
 
 TEST(MountainTest, GapRuleGivesType3) {
-  struct Case { int32_t start; int32_t expected; };
+  struct Case {
+    int32_t start;
+    int32_t expected;
+  };
   const Case cases[] = {{1150, 3}, {1200, 1}, {900, 3}};  // previous ends at 1000
   for (const Case& k : cases) {
     TrackGrid grid;

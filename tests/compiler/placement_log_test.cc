@@ -14,8 +14,7 @@ std::string faultMessages(const std::string& records, const std::string& trainRe
   Form1 form;
   form.routeName = std::string(1, 'R');  // not = "R": GCC 12 warns falsely (-Wrestrict) there
   form.trainName = std::string(1, 'T');
-  const std::string lineText =
-      "[generale]\r\nlunghezza percorso, 20000\r\n[cartelli]\r\n" + records + "[fine]\r\n";
+  const std::string lineText = "[generale]\r\nlunghezza percorso, 20000\r\n[cartelli]\r\n" + records + "[fine]\r\n";
   const std::string trainText = "[generale]\r\n" + trainRecords + "[fine]\r\n";
   MemoryDescription line("R_linea.txt", lineText);
   MemoryDescription train("R_T-.txt", trainText);
@@ -57,7 +56,8 @@ TEST(PlacementLogTest, AFaultOnATakenCellNamesWhatHoldsIt) {
       // 316 to 314) is full of signals: the placement pass names all three.
       {"a full protection window", "",
        "segnale, 15650, 2,1,0,0,0,0,0,0,0,0\r\nsegnale, 15700, 2,1,0,0,0,0,0,0,0,0\r\n"
-       "segnale, 15750, 2,1,0,0,0,0,0,0,0,0\r\n" + slowdown,
+       "segnale, 15750, 2,1,0,0,0,0,0,0,0,0\r\n" +
+           slowdown,
        "window 5 to 7 cells back; cell 316 at metre 15750 holds the signal at R_T-.txt:4 (15750 m); cell 315 at "
        "metre 15700 holds the signal at R_T-.txt:3 (15700 m); cell 314 at metre 15650 holds the signal at "
        "R_T-.txt:2 (15650 m)"},

@@ -10,8 +10,8 @@
 namespace {
 
 auto fields(const TrackCell& c) {
-  return std::tie(c.kind, c.value1, c.value2, c.value3, c.value4, c.signalTime, c.approachMark,
-                  c.mountainType, c.speedLimit, c.gradient, c.adhesion);
+  return std::tie(c.kind, c.value1, c.value2, c.value3, c.value4, c.signalTime, c.approachMark, c.mountainType,
+                  c.speedLimit, c.gradient, c.adhesion);
 }
 
 // The eleven values of a "segnale" record.
@@ -24,8 +24,7 @@ class SignalTest : public ::testing::Test {
   void SetUp() override { grid.allocate(4500); }
 
   void place(SignalRecord r) {
-    memo_segnale(grid, faultCode, r.posizione, r.sx, r.s1, r.s2, r.s3, r.rapp, r.dx, r.d1, r.d2, r.d3,
-                 r.tempo);
+    memo_segnale(grid, faultCode, r.posizione, r.sx, r.s1, r.s2, r.s3, r.rapp, r.dx, r.d1, r.d2, r.d3, r.tempo);
     tempoAfter = r.tempo;
   }
 
@@ -77,10 +76,17 @@ TEST_F(SignalTest, TimeRule) {
     int32_t tempoAfter;
   };
   const Case cases[] = {
-      {0, 2, 0, 0},      {1, 2, 101, 101},  {50, 2, 101, 101}, {100, 2, 101, 101},
-      {101, 2, 101, 101}, {106, 2, 106, 106}, {300, 2, 44, 300},  {-5, 2, 251, -5},
+      {0, 2, 0, 0},
+      {1, 2, 101, 101},
+      {50, 2, 101, 101},
+      {100, 2, 101, 101},
+      {101, 2, 101, 101},
+      {106, 2, 106, 106},
+      {300, 2, 44, 300},
+      {-5, 2, 251, -5},
       // Only sx 2 stores the time, but the normalisation happens anyway.
-      {50, 1, 0, 101},   {102, 3, 0, 102},
+      {50, 1, 0, 101},
+      {102, 3, 0, 102},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "tempo " << c.tempo << " sx " << c.sx);
@@ -111,9 +117,9 @@ TEST_F(SignalTest, ReplacesMountainMarkAndKeepsTheCellsOtherFields) {
 }
 
 TEST_F(SignalTest, OccupiedCellIsRefusedWithNothingWritten) {
-  const CellKind occupants[] = {CellKind::Signal,        CellKind::SlowdownEnd,  CellKind::SlowdownStart,
-                                CellKind::SlowdownWarning, CellKind::WarningRun, CellKind::SpeedBoard,
-                                CellKind::StationStop,   CellKind::LimitPoint,   CellKind::LimitPointZero,
+  const CellKind occupants[] = {CellKind::Signal,          CellKind::SlowdownEnd, CellKind::SlowdownStart,
+                                CellKind::SlowdownWarning, CellKind::WarningRun,  CellKind::SpeedBoard,
+                                CellKind::StationStop,     CellKind::LimitPoint,  CellKind::LimitPointZero,
                                 CellKind::IndicationBoard};
   for (CellKind occupant : occupants) {
     SCOPED_TRACE(cellKindName(static_cast<uint8_t>(occupant)));
@@ -186,8 +192,8 @@ TEST_F(SignalTest, SuccessKeepsAnEarlierFault) {
 TEST_F(SignalTest, ExtremeValuesKeepTheLowBits) {
   place({1050, INT32_MAX, INT32_MAX, 0, 0, INT32_MIN, INT32_MAX, 5, 0, 0, INT32_MAX});
   const TrackCell& cell = grid.at(22);
-  EXPECT_EQ(cell.value1, -5);  // low 16 bits of 2147483647 * 10 + 5
-  EXPECT_EQ(cell.value4, -4);  // low 16 bits of -2147483648 * 10 + 2147483647 * 4
+  EXPECT_EQ(cell.value1, -5);     // low 16 bits of 2147483647 * 10 + 5
+  EXPECT_EQ(cell.value4, -4);     // low 16 bits of -2147483648 * 10 + 2147483647 * 4
   EXPECT_EQ(cell.signalTime, 0);  // sx is not 2
   EXPECT_EQ(grid.at(20).approachMark, 217);
 }

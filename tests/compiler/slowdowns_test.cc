@@ -10,8 +10,8 @@
 namespace {
 
 auto fields(const TrackCell& c) {
-  return std::tie(c.kind, c.value1, c.value2, c.value3, c.value4, c.signalTime, c.approachMark,
-                  c.mountainType, c.speedLimit, c.gradient, c.adhesion);
+  return std::tie(c.kind, c.value1, c.value2, c.value3, c.value4, c.signalTime, c.approachMark, c.mountainType,
+                  c.speedLimit, c.gradient, c.adhesion);
 }
 
 uint8_t kindCode(CellKind kind) { return static_cast<uint8_t>(kind); }
@@ -53,7 +53,7 @@ TEST_F(SlowdownTest, PlacesWarningStartEndAndRun) {
     int32_t fault;
     int32_t warning;  // -1: no warning cell
     int32_t start, end;
-    int32_t run;      // the run cell nearest the board; -1: no run
+    int32_t run;  // the run cell nearest the board; -1: no run
   };
   const Case cases[] = {
       // The two slow-downs of the shipped train file.

@@ -6,8 +6,12 @@
 
 TEST(SpeedBoardTest, Packing) {
   struct Case {
-    int32_t p, vas, vbs, vcs; int16_t ss; int32_t vad, vbd, vcd; int16_t sd;
-    int32_t cell; int16_t v1, v2, v3, v4;
+    int32_t p, vas, vbs, vcs;
+    int16_t ss;
+    int32_t vad, vbd, vcd;
+    int16_t sd;
+    int32_t cell;
+    int16_t v1, v2, v3, v4;
   };
   const Case cases[] = {
       {1100, 105, 110, 125, 0, 0, 0, 0, 0, 23, 2100, 2200, 2500, 0},

@@ -6,8 +6,12 @@
 #include "compiler/scenario_record.h"
 
 TEST(TrackGridTest, IndexRules) {
-  struct Case { int32_t p; int32_t item; int32_t profile; };
-  const Case cases[] = {{0, 1, 0}, {50, 2, 1}, {75, 2, 2}, {125, 4, 2}, {175, 4, 4},
+  struct Case {
+    int32_t p;
+    int32_t item;
+    int32_t profile;
+  };
+  const Case cases[] = {{0, 1, 0},   {50, 2, 1},     {75, 2, 2},     {125, 4, 2}, {175, 4, 4},
                         {225, 6, 4}, {1075, 22, 22}, {1125, 24, 22}, {-50, 0, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(itemCell(c.p), c.item) << c.p;
@@ -50,15 +54,30 @@ TEST(TrackGridTest, FreeCellForEveryKind) {
 TEST(ScenarioRecordTest, ResetClearsEveryField) {
   ScenarioRecord record;
   for (ScenarioEntry& e : record.entries) {
-    e.stationType = 1; e.startPosition = 2; e.endPosition = 3; e.position = 4; e.flag1 = 5;
-    e.name = std::string(1, 'x'); e.setting1 = 6; e.setting2 = 7; e.setting3 = 8; e.setting4 = 9; e.setting5 = 10;
-    e.setting6 = 11; e.stopValue = 12; e.flag3 = 13; e.flag2 = 14; e.timeSeconds = 15;
+    e.stationType = 1;
+    e.startPosition = 2;
+    e.endPosition = 3;
+    e.position = 4;
+    e.flag1 = 5;
+    e.name = std::string(1, 'x');
+    e.setting1 = 6;
+    e.setting2 = 7;
+    e.setting3 = 8;
+    e.setting4 = 9;
+    e.setting5 = 10;
+    e.setting6 = 11;
+    e.stopValue = 12;
+    e.flag3 = 13;
+    e.flag2 = 14;
+    e.timeSeconds = 15;
   }
   resetScenarioRecord(record);
   ASSERT_EQ(record.entries.size(), 87u);
   for (const ScenarioEntry& e : record.entries) {
     EXPECT_EQ(e.stationType + e.flag1 + e.setting6 + e.stopValue + e.flag3 + e.flag2, 0);
-    EXPECT_EQ(e.startPosition, 0); EXPECT_EQ(e.endPosition, 0); EXPECT_EQ(e.position, 0);
+    EXPECT_EQ(e.startPosition, 0);
+    EXPECT_EQ(e.endPosition, 0);
+    EXPECT_EQ(e.position, 0);
     EXPECT_EQ(e.setting1 + e.setting2 + e.setting3 + e.setting4 + e.setting5, 0);
     EXPECT_EQ(e.timeSeconds, 0);
     EXPECT_TRUE(e.name.empty());

@@ -33,8 +33,8 @@ TEST(TrackPlanTest, RunsGiveTheDocumentedStepsBitForBit) {
     int32_t last;
     double k;  // 0 for a straight run
   };
-  const Run runs[] = {{2, 0},        {500, 0},     {800, 0.0004},   {801, 0.0004},  {1500, 0},
-                      {1800, -0.003}, {1801, 0.001}, {2600, -0.0001}, {9000, 0.002},  {9990, 0}};
+  const Run runs[] = {{2, 0},         {500, 0},      {800, 0.0004},   {801, 0.0004}, {1500, 0},
+                      {1800, -0.003}, {1801, 0.001}, {2600, -0.0001}, {9000, 0.002}, {9990, 0}};
   TrackPlan plan;
   plan.allocate(10000);
   plan.seed();

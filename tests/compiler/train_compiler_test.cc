@@ -21,15 +21,14 @@ std::string trainFile(const std::vector<std::string>& records) {
 // A "stazione" record with neutral settings.
 std::string station(int32_t position, int type, int32_t length, int flag2 = 0, int flag3 = 0,
                     const std::string& name = "Sosta") {
-  return "stazione,   " + std::to_string(position) + ", " + std::to_string(type) + ",  " +
-         std::to_string(length) + ",  0, " + std::to_string(flag2) + ", " + std::to_string(flag3) +
-         ",  0,0,0,  0,0,0,   0,  12, 0, 0, " + name;
+  return "stazione,   " + std::to_string(position) + ", " + std::to_string(type) + ",  " + std::to_string(length) +
+         ",  0, " + std::to_string(flag2) + ", " + std::to_string(flag3) + ",  0,0,0,  0,0,0,   0,  12, 0, 0, " + name;
 }
 
 // A "segnale" record with s1 3 and sx, dx as given: marks (sx * 3 + dx) * 10 + n.
 std::string signal(int32_t position, int sx = 2, int dx = 0) {
-  return "segnale,  " + std::to_string(position) + ",  " + std::to_string(sx) + ", 3, 0, 0, 0, " +
-         std::to_string(dx) + ", 0, 0, 0, 0";
+  return "segnale,  " + std::to_string(position) + ",  " + std::to_string(sx) + ", 3, 0, 0, 0, " + std::to_string(dx) +
+         ", 0, 0, 0, 0";
 }
 
 // The shipped first station: position 0, type 8, platform 500 m; stop cell 9.
@@ -91,7 +90,7 @@ TEST_F(TrainCompilerTest, KeywordsMatchAnywhereInAnyCase) {
       "testata\r\nsabbia, 1\r\n[GeNeRaLe]\r\nSABBIA, 7\r\nfrenata, 55\r\nla Percentuale MASSA Frenata, 90\r\n"
       "[fine]\r\n");
   EXPECT_EQ(state.faultCode, 0);
-  EXPECT_EQ(entry(kTrainNameEntry).setting1, 7);  // the record before the header is not read
+  EXPECT_EQ(entry(kTrainNameEntry).setting1, 7);    // the record before the header is not read
   EXPECT_EQ(entry(kRouteEntry).startPosition, 90);  // "frenata" alone is passed over
 }
 
@@ -201,7 +200,7 @@ TEST_F(TrainCompilerTest, FileWithoutGeneralCompilesAsEmpty) {
 
 TEST_F(TrainCompilerTest, ReadFailuresEscapeAsRuntimeFailure) {
   const char* texts[] = {
-      "[generale]\r\nvelocita, 1100\r\n",    // the file ends inside the record
+      "[generale]\r\nvelocita, 1100\r\n",           // the file ends inside the record
       "[generale]\r\nsabbia, 40000\r\n[fine]\r\n",  // too wide for 16 bits
       "[generale]\r\nstazione, 1000, 256, 500, 0,0,0, 0,0,0, 0,0,0, 0, 1,2,3, X\r\n[fine]\r\n",
   };
@@ -369,8 +368,8 @@ TEST_F(TrainCompilerTest, PlatformSpanStopCellAndMarksByType) {
     std::string record;  // stored in entry 2, after the first station
     int32_t start, end;
     uint8_t flag2, flag3;
-    int32_t stopCell;    // -1: no stop cell
-    bool marks;          // 81..84 in the four cells before the stop cell
+    int32_t stopCell;  // -1: no stop cell
+    bool marks;        // 81..84 in the four cells before the stop cell
   };
   const Case cases[] = {
       {station(61000, 24, 500), 60750, 61250, 0, 0, 1224, true},
@@ -399,8 +398,7 @@ TEST_F(TrainCompilerTest, PlatformSpanStopCellAndMarksByType) {
     if (c.stopCell >= 0) {
       EXPECT_EQ(cell(c.stopCell).kind, kindCode(CellKind::StationStop));
       EXPECT_EQ(cell(c.stopCell).value1, 2);
-      for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(cell(c.stopCell - n).approachMark, c.marks ? 80 + n : 0) << n;
+      for (int n = 1; n <= 4; ++n) EXPECT_EQ(cell(c.stopCell - n).approachMark, c.marks ? 80 + n : 0) << n;
     }
     int marked = 0;
     for (const TrackCell& tc : state.grid.cells) marked += tc.approachMark != 0;
@@ -636,8 +634,7 @@ TEST_F(TrainCompilerTest, AbatementOnATakenCellOrBeforeTheGridIsRefused) {
     int32_t position;
   };
   const Case cases[] = {
-      {{signal(1050), "abbattimento, 1100, 5"}, 1100},
-      {{"abbattimento, -100, 5"}, -100},  // cell -2
+      {{signal(1050), "abbattimento, 1100, 5"}, 1100}, {{"abbattimento, -100, 5"}, -100},  // cell -2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.records.back());
@@ -661,10 +658,8 @@ TEST_F(TrainCompilerTest, ProgressiveCheckAtTheEnd) {
     int32_t fault;
   };
   const Case cases[] = {
-      {kProgressiveTre, 194700, -16400, 0, 0},
-      {kProgressiveTre, 194700, -16400, 1, 0},  // the flag is not checked
-      {kProgressiveTre, 175, 0, 0, 2},
-      {kProgressiveDue, 0, -16425, 0, 2},
+      {kProgressiveTre, 194700, -16400, 0, 0},  {kProgressiveTre, 194700, -16400, 1, 0},  // the flag is not checked
+      {kProgressiveTre, 175, 0, 0, 2},          {kProgressiveDue, 0, -16425, 0, 2},
       {kProgressiveUno, 180325, -180350, 0, 2},
   };
   for (const Case& c : cases) {

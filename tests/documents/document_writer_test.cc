@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/file_error.h"
 #include "app/platform.h"
+#include "base/file_error.h"
 #include "documents/content_writers.h"
 #include "documents/document_text.h"
 #include "documents/embedded_documents.h"
@@ -43,8 +43,8 @@ std::string crlfJoined(std::span<const std::string_view> table) {
 }
 
 TEST(DocumentWriterTest, WritesEachLineAsStoredFollowedByCrLf) {
-  const std::string_view table[] = {"[generale]", "  lead", "trail  ", "", "in   ner", "Validit\xE0 \xBD",
-                                    "", kEndMarker, "never written", kEndMarker};
+  const std::string_view table[] = {"[generale]", "  lead",        "trail  ", "", "in   ner", "Validit\xE0 \xBD", "",
+                                    kEndMarker,   "never written", kEndMarker};
   EXPECT_EQ(written(table), "[generale]\r\n  lead\r\ntrail  \r\n\r\nin   ner\r\nValidit\xE0 \xBD\r\n\r\n");
 }
 

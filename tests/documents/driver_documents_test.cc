@@ -186,9 +186,8 @@ TEST_F(DriverDocumentTimetable, FixedLinesOfTheLayout) {
   };
   for (const Fixed& f : fixed) EXPECT_EQ(line(f.line), f.text) << "line " << f.line;
 
-  const std::vector<std::pair<size_t, size_t>> empty = {{45, 46},   {54, 54},   {56, 57},   {98, 110},
-                                                         {114, 114}, {156, 163}, {165, 165}, {167, 185},
-                                                         {187, 215}};
+  const std::vector<std::pair<size_t, size_t>> empty = {{45, 46},   {54, 54},   {56, 57},   {98, 110}, {114, 114},
+                                                        {156, 163}, {165, 165}, {167, 185}, {187, 215}};
   for (auto [from, to] : empty)
     for (size_t n = from; n <= to; ++n) EXPECT_EQ(line(n), "") << "line " << n;
 }
@@ -401,7 +400,7 @@ TEST_F(DriverDocumentTimetable, SpeedCellsTakeEveryForm) {
 }
 
 TEST_F(DriverDocumentTimetable, TrailingBlanksOnlyWhereLaidDown) {
-  const std::map<size_t, size_t> exact = {{8, 14}, {42, 6}, {50, 3},   {51, 6},  {60, 1},
+  const std::map<size_t, size_t> exact = {{8, 14}, {42, 6},  {50, 3},  {51, 6}, {60, 1},
                                           {63, 6}, {115, 1}, {118, 6}, {119, 2}};
   const std::set<size_t> some = {123, 127};
   for (size_t n = 1; n <= sheet_->size(); ++n) {

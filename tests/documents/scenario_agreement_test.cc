@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_encoding.h"
 #include "documents/document_text.h"
 #include "documents/embedded_documents.h"
-#include "base/byte_encoding.h"
 #include "output/scenario_data_format.h"
 #include "output/track_data_format.h"
 #include "tests/document_lines.h"

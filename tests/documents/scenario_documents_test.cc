@@ -72,7 +72,7 @@ struct SectionShape {
   size_t rows;
   const char* first;  // "" when the section is empty
   const char* last;
-  const char* form;   // every row matches it
+  const char* form;  // every row matches it
 };
 
 void expectShape(const std::vector<std::string>& lines, const std::vector<SectionShape>& shapes) {
@@ -122,20 +122,20 @@ class LineDocumentTest : public ::testing::Test {
 
 TEST_F(LineDocumentTest, SectionsCountsFirstAndLastRows) {
   EXPECT_EQ(lines.size(), 349u);
-  expectShape(lines,
-              {{"[generale]", 8, "lunghezza percorso,    218000", "ripetizione segnali 4 codici,    2100,    211050",
-                ".*"},
-               {"[curve]", 100, "curvas1,  1350,  150", "curvad6,  212250,  200", "curva[sd][1-6],  [0-9]+,  [0-9]+"},
-               {"[pendenze]", 158, "pendenza,  0,   0", "pendenza,  212700,   0", "pendenza,  [0-9]+,   -?[0-9]+"},
-               {"[montagne]", 8, "montagna,   10950,  11000,  2", "montagna,   156000,  161250,  12",
-                "montagna,   [0-9]+,  [0-9]+,  [0-9]+"},
-               {"[cartelli]", 48, "indicatori_vmax,  1100,  105,  110,  125,  0,  ,  ,  ,  0",
-                "indicatori_vmax,  211000,  30,  30,  30,  0,  ,  ,  ,  0",
-                "indicatori_vmax,  [0-9]+,  [0-9]+,  [0-9]+,  [0-9]+,  [012],  ,  ,  ,  0"},
-               {"[indicazioni]", 20, "cartello_indicatore,  10950,   (Cippo )(  Km  )(11+000)",
-                "cartello_indicatore,  211450,   (   Bivio   )(Poggioreale)",
-                "cartello_indicatore,  [0-9]+,   (\\([^(),-]*\\))+"},
-               {"[fine]", 0, "", "", ""}});
+  expectShape(
+      lines,
+      {{"[generale]", 8, "lunghezza percorso,    218000", "ripetizione segnali 4 codici,    2100,    211050", ".*"},
+       {"[curve]", 100, "curvas1,  1350,  150", "curvad6,  212250,  200", "curva[sd][1-6],  [0-9]+,  [0-9]+"},
+       {"[pendenze]", 158, "pendenza,  0,   0", "pendenza,  212700,   0", "pendenza,  [0-9]+,   -?[0-9]+"},
+       {"[montagne]", 8, "montagna,   10950,  11000,  2", "montagna,   156000,  161250,  12",
+        "montagna,   [0-9]+,  [0-9]+,  [0-9]+"},
+       {"[cartelli]", 48, "indicatori_vmax,  1100,  105,  110,  125,  0,  ,  ,  ,  0",
+        "indicatori_vmax,  211000,  30,  30,  30,  0,  ,  ,  ,  0",
+        "indicatori_vmax,  [0-9]+,  [0-9]+,  [0-9]+,  [0-9]+,  [012],  ,  ,  ,  0"},
+       {"[indicazioni]", 20, "cartello_indicatore,  10950,   (Cippo )(  Km  )(11+000)",
+        "cartello_indicatore,  211450,   (   Bivio   )(Poggioreale)",
+        "cartello_indicatore,  [0-9]+,   (\\([^(),-]*\\))+"},
+       {"[fine]", 0, "", "", ""}});
   EXPECT_EQ(lines.back(), "[fine]");
 }
 
@@ -178,9 +178,18 @@ TEST_F(LineDocumentTest, QuotedRowsExactly) {
 TEST_F(LineDocumentTest, CurvesByKeywordAscendingWithoutOverlap) {
   std::map<std::string, int> counts;
   for (const std::string& row : rows("[curve]")) ++counts[row.substr(0, row.find(','))];
-  EXPECT_EQ(counts, (std::map<std::string, int>{{"curvad1", 4}, {"curvad2", 4}, {"curvad3", 22}, {"curvad4", 18},
-                                                {"curvad5", 4}, {"curvad6", 1}, {"curvas1", 5}, {"curvas2", 5},
-                                                {"curvas3", 15}, {"curvas4", 17}, {"curvas5", 4}, {"curvas6", 1}}));
+  EXPECT_EQ(counts, (std::map<std::string, int>{{"curvad1", 4},
+                                                {"curvad2", 4},
+                                                {"curvad3", 22},
+                                                {"curvad4", 18},
+                                                {"curvad5", 4},
+                                                {"curvad6", 1},
+                                                {"curvas1", 5},
+                                                {"curvas2", 5},
+                                                {"curvas3", 15},
+                                                {"curvas4", 17},
+                                                {"curvas5", 4},
+                                                {"curvas6", 1}}));
   const std::vector<std::string>& curves = rows("[curve]");
   for (size_t i = 0; i < curves.size(); ++i) {
     EXPECT_GT(number(curves[i], 1), 0) << curves[i];
@@ -229,27 +238,28 @@ constexpr const char* kStationForm =
 
 TEST_F(TrainDocumentTest, SectionsCountsFirstAndLastRows) {
   EXPECT_EQ(lines.size(), 177u);
-  expectShape(lines,
-              {{"[generale]", 4, "numero vetture,    10", "orologio,    18              23            30 ", ".*"},
-               {"[aderenze]", 3, "aderenza,       0,    95", "aderenza,  211750,   100", "aderenza, +[0-9]+, +[0-9]+"},
-               {"[vel_limite]", 24, "velocita,   0,    30", "velocita,  212100,    30", "velocita, +[0-9]+, +[0-9]+"},
-               {"[stazioni]", 26, "stazione,       0,  8,  500,  0, 0, 0,  0,0,0,  2,1,1,    0,  15, 38, 0, Roma Termini",
-                "stazione,  213950,  6,  500,  0, 0, 0,  0,0,0,  4,1,1,    0,  17, 43, 0, Napoli Centrale",
-                "(stazione,.*|Aurunca-Roccamonfina)"},
-               {"[rallentamenti]", 2, "rallentamento,   49250,   100, 1000, 0,  0,  0",
-                "rallentamento,   59650,    60,  800, 0,  1,  0", "rallentamento,.*"},
-               {"[segnali]", 110, "segnale,    1050,   2, 4, 1,  1, 0,    2,  2,1,1, 0",
-                "segnale,  212100,   2, 2, 3,  1, 0,    0,  0,0,0, 0",
-                "segnale, +[0-9]+, +2, [2-5], [0-4], +[01], 0, +[0-2], +[0-3],[01],[01], (0|101|102|106)"},
-               {"[codici]", 0, "", "", ""},
-               {"[fine]", 0, "", "", ""}});
+  expectShape(
+      lines,
+      {{"[generale]", 4, "numero vetture,    10", "orologio,    18              23            30 ", ".*"},
+       {"[aderenze]", 3, "aderenza,       0,    95", "aderenza,  211750,   100", "aderenza, +[0-9]+, +[0-9]+"},
+       {"[vel_limite]", 24, "velocita,   0,    30", "velocita,  212100,    30", "velocita, +[0-9]+, +[0-9]+"},
+       {"[stazioni]", 26, "stazione,       0,  8,  500,  0, 0, 0,  0,0,0,  2,1,1,    0,  15, 38, 0, Roma Termini",
+        "stazione,  213950,  6,  500,  0, 0, 0,  0,0,0,  4,1,1,    0,  17, 43, 0, Napoli Centrale",
+        "(stazione,.*|Aurunca-Roccamonfina)"},
+       {"[rallentamenti]", 2, "rallentamento,   49250,   100, 1000, 0,  0,  0",
+        "rallentamento,   59650,    60,  800, 0,  1,  0", "rallentamento,.*"},
+       {"[segnali]", 110, "segnale,    1050,   2, 4, 1,  1, 0,    2,  2,1,1, 0",
+        "segnale,  212100,   2, 2, 3,  1, 0,    0,  0,0,0, 0",
+        "segnale, +[0-9]+, +2, [2-5], [0-4], +[01], 0, +[0-2], +[0-3],[01],[01], (0|101|102|106)"},
+       {"[codici]", 0, "", "", ""},
+       {"[fine]", 0, "", "", ""}});
   EXPECT_EQ(lines.back(), "[fine]");
 }
 
 TEST_F(TrainDocumentTest, QuotedRowsExactly) {
-  EXPECT_EQ(rows("[generale]"), (std::vector<std::string>{"numero vetture,    10", "percentuale massa frenata,    120",
-                                                          "sabbia,    125",
-                                                          "orologio,    18              23            30 "}));
+  EXPECT_EQ(rows("[generale]"),
+            (std::vector<std::string>{"numero vetture,    10", "percentuale massa frenata,    120", "sabbia,    125",
+                                      "orologio,    18              23            30 "}));
   EXPECT_EQ(rows("[aderenze]"), (std::vector<std::string>{"aderenza,       0,    95", "aderenza,  137500,    92",
                                                           "aderenza,  211750,   100"}));
   expectContains(lines, {
@@ -384,12 +394,30 @@ TEST_F(ScenarioDocumentCompileTest, EveryItemKeepsACellOfItsOwn) {
 }
 
 TEST_F(ScenarioDocumentCompileTest, EveryRecordIsRead) {
-  const char* const names[] = {"Roma Termini", "Roma Casilina", "Torricola", "Pavona", "Campoleone",
-                               "Cisterna di Latina", "Latina", "Sezze Romano", "Priverno-Fossanova",
-                               "Monte San Biagio", "Fondi-Sperlonga", "Itri", "Formia-Gaeta", "Sessa",
-                               "Cellole-Fasani", "Falciano-Mondragone-Carinola", "Villa Literno",
-                               "Giugliano-Qualiano", "Quarto", "Pozzuoli", "Napoli Campi Flegrei",
-                               "Napoli Mergellina", "Napoli Piazza Amedeo", "Napoli Piazza Garibaldi",
+  const char* const names[] = {"Roma Termini",
+                               "Roma Casilina",
+                               "Torricola",
+                               "Pavona",
+                               "Campoleone",
+                               "Cisterna di Latina",
+                               "Latina",
+                               "Sezze Romano",
+                               "Priverno-Fossanova",
+                               "Monte San Biagio",
+                               "Fondi-Sperlonga",
+                               "Itri",
+                               "Formia-Gaeta",
+                               "Sessa",
+                               "Cellole-Fasani",
+                               "Falciano-Mondragone-Carinola",
+                               "Villa Literno",
+                               "Giugliano-Qualiano",
+                               "Quarto",
+                               "Pozzuoli",
+                               "Napoli Campi Flegrei",
+                               "Napoli Mergellina",
+                               "Napoli Piazza Amedeo",
+                               "Napoli Piazza Garibaldi",
                                "Napoli Centrale"};
   for (int i = 1; i <= 25; ++i) EXPECT_EQ(entry(i).name, names[i - 1]) << i;
   EXPECT_EQ(entry(26).name, "");
@@ -402,9 +430,9 @@ TEST_F(ScenarioDocumentCompileTest, EveryRecordIsRead) {
   EXPECT_EQ(entry(80).name, "(Cippo )(  Km  )(11+000)");
   EXPECT_EQ(entry(61).name, "(   Bivio   )(Poggioreale)");
   EXPECT_EQ(entry(60).name, "");
-  EXPECT_EQ((std::vector<int>{entry(kRouteEntry).position, entry(kRouteEntry).startPosition,
-                              entry(kRouteEntry).endPosition}),
-            (std::vector<int>{10, 120, 218000}));
+  EXPECT_EQ(
+      (std::vector<int>{entry(kRouteEntry).position, entry(kRouteEntry).startPosition, entry(kRouteEntry).endPosition}),
+      (std::vector<int>{10, 120, 218000}));
   EXPECT_EQ((std::vector<int>{entry(kTrainNameEntry).setting1, entry(kTrainNameEntry).setting3,
                               entry(kTrainNameEntry).setting4, entry(kTrainNameEntry).setting5}),
             (std::vector<int>{125, 18, 23, 30}));
@@ -421,10 +449,10 @@ TEST(ScenarioDocumentRunTest, TheProgramRunsItsScenarioWithoutAFault) {
   ProgramResult r = runProgram(SCENGEN_BINARY, {"-o", folder.path()}, scratch.path());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"Tarsenna_IR 7713.dat", "Tarsenna_IR 7713.sim",
-                                                        "Tarsenna_IR 7713_note.txt",
-                                                        "Tarsenna_IR 7713_rallentamenti.txt",
-                                                        "Tarsenna_IR 7713_scheda_treno.txt", "Tarsenna_linea.dat"}));
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"Tarsenna_IR 7713.dat", "Tarsenna_IR 7713.sim", "Tarsenna_IR 7713_note.txt",
+                                      "Tarsenna_IR 7713_rallentamenti.txt", "Tarsenna_IR 7713_scheda_treno.txt",
+                                      "Tarsenna_linea.dat"}));
 }
 
 }  // namespace

@@ -134,22 +134,29 @@ TEST_F(StarterCompileTest, ShowsEveryKindOfRecordEachExplainedBeforeItsFirstUse)
   };
   for (const Kind& kind : kinds) {
     const std::vector<std::string>& lines = *kind.lines;
-    auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return startsWith(l, kind.record); });
+    auto first =
+        std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return startsWith(l, kind.record); });
     ASSERT_NE(first, lines.end()) << "no " << kind.record << " record";
-    EXPECT_TRUE(std::any_of(lines.begin(), first, [&](const std::string& l) {
-      return startsWith(l, "--") && l.find(kind.explained) != std::string::npos;
-    })) << "no comment \"" << kind.explained << "\" before the first " << kind.record << " record";
+    EXPECT_TRUE(std::any_of(
+        lines.begin(), first,
+        [&](const std::string& l) { return startsWith(l, "--") && l.find(kind.explained) != std::string::npos; }))
+        << "no comment \"" << kind.explained << "\" before the first " << kind.record << " record";
   }
 
   // Gradients both ways, a kilometre post, at least two stops, and a clock
   // that starts the run at the first departure.
   const std::vector<std::string> gradients = records(lineLines, "pendenza");
-  EXPECT_TRUE(std::any_of(gradients.begin(), gradients.end(), [](const std::string& g) { return std::stoi(value(g, 2)) > 0; }));
-  EXPECT_TRUE(std::any_of(gradients.begin(), gradients.end(), [](const std::string& g) { return std::stoi(value(g, 2)) < 0; }));
+  EXPECT_TRUE(
+      std::any_of(gradients.begin(), gradients.end(), [](const std::string& g) { return std::stoi(value(g, 2)) > 0; }));
+  EXPECT_TRUE(
+      std::any_of(gradients.begin(), gradients.end(), [](const std::string& g) { return std::stoi(value(g, 2)) < 0; }));
   const std::vector<std::string> boards = records(lineLines, "cartello_indicatore");
-  EXPECT_TRUE(std::any_of(boards.begin(), boards.end(), [](const std::string& b) { return b.find("Km") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(boards.begin(), boards.end(),
+                          [](const std::string& b) { return b.find("Km") != std::string::npos; }));
   const std::vector<std::string> stations = records(trainLines, "stazione");
-  EXPECT_GE(std::count_if(stations.begin(), stations.end(), [](const std::string& s) { return std::stoi(value(s, 2)) < 25; }), 2);
+  EXPECT_GE(
+      std::count_if(stations.begin(), stations.end(), [](const std::string& s) { return std::stoi(value(s, 2)) < 25; }),
+      2);
   const std::string clock = records(trainLines, "orologio").at(0);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(std::stoi(value(clock, i)), std::stoi(value(stations.at(0), 13 + i))) << i;
 }

@@ -1,9 +1,8 @@
 // Installing from the build folder, as `make install` does: the four kinds of
 // files where a Linux user looks for them, a scengen that runs the README's
 // examples as typed, and an uninstall that leaves nothing behind.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -67,8 +66,7 @@ void expectInstalled(const std::string& root, const std::string& prefix) {
     const std::string name = std::string("docs/") + topic.name + ".md";
     EXPECT_EQ(readFileForTest(root + "/share/doc/scengen/" + name), readFileForTest(kSource + "/" + name)) << name;
   }
-  EXPECT_EQ(readFileForTest(root + "/share/bash-completion/completions/scengen"),
-            readFileForTest(SCENGEN_COMPLETION));
+  EXPECT_EQ(readFileForTest(root + "/share/bash-completion/completions/scengen"), readFileForTest(SCENGEN_COMPLETION));
   EXPECT_EQ(readFileForTest(root + "/share/man/man1/scengen.1"), manPage(prefix + "/share/doc/scengen"));
 }
 
@@ -109,7 +107,9 @@ void runTheReadme(const std::string& bin) {
       EXPECT_EQ(last.status, compilesTheChange ? 3 : 0) << code << "\n" << last.err;
     } else if (code.find("...") == std::string::npos) {
       EXPECT_NE(("\n" + last.out + last.err).find("\n" + code + "\n"), std::string::npos)
-          << "README shows\n" << code << "\nafter " << lastCommand << ", which printed\n" << last.out << last.err;
+          << "README shows\n"
+          << code << "\nafter " << lastCommand << ", which printed\n"
+          << last.out << last.err;
     }
   }
   EXPECT_TRUE(changed) << "no compile command in the walk-through";

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/file_error.h"
 #include "app/platform.h"
 #include "base/byte_encoding.h"
+#include "base/file_error.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ TEST(ByteEncodingTest, LittleEndianFields) {
   appendI16(out, -2);
   appendI32(out, -180350);
   appendF64(out, 1.0);
-  EXPECT_EQ(out, bytes({0x01, 0x14, 0xFE, 0xFF, 0x82, 0x3F, 0xFD, 0xFF,
-                        0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+  EXPECT_EQ(out, bytes({0x01, 0x14, 0xFE, 0xFF, 0x82, 0x3F, 0xFD, 0xFF, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
   EXPECT_EQ(readI16(out, 0), 5121);
   EXPECT_EQ(readI32(out, 4), -180350);
   EXPECT_EQ(readF64(out, 8), 1.0);
@@ -39,14 +38,22 @@ TEST(TrackDataWriterTest, FifteenBytesPerCellInFieldOrder) {
   TrackGrid grid;
   grid.allocate(4500);
   TrackCell& c = grid.cells[1];
-  c.kind = 1; c.value1 = 5121; c.value2 = -3; c.value3 = 300; c.value4 = 8;
-  c.signalTime = 102; c.approachMark = 81; c.mountainType = 2; c.speedLimit = 22; c.gradient = 89; c.adhesion = 95;
+  c.kind = 1;
+  c.value1 = 5121;
+  c.value2 = -3;
+  c.value3 = 300;
+  c.value4 = 8;
+  c.signalTime = 102;
+  c.approachMark = 81;
+  c.mountainType = 2;
+  c.speedLimit = 22;
+  c.gradient = 89;
+  c.adhesion = 95;
   StringSink sink;
   writeTrackDataFile(grid, sink);
   ASSERT_EQ(sink.data.size(), 67515u);
   EXPECT_EQ(sink.data.substr(0, 15), std::string(15, '\0'));
-  EXPECT_EQ(sink.data.substr(15, 15),
-            bytes({1, 0x01, 0x14, 0xFD, 0xFF, 0x2C, 0x01, 8, 0, 102, 81, 2, 22, 89, 95}));
+  EXPECT_EQ(sink.data.substr(15, 15), bytes({1, 0x01, 0x14, 0xFD, 0xFF, 0x2C, 0x01, 8, 0, 102, 81, 2, 22, 89, 95}));
 }
 
 TEST(ScenarioDataWriterTest, RecordsAndNames) {
@@ -58,16 +65,29 @@ TEST(ScenarioDataWriterTest, RecordsAndNames) {
   EXPECT_EQ(plain.data.size(), 2973u);
 
   ScenarioEntry& e = record.entries[1];
-  e.stationType = 24; e.startPosition = 60750; e.endPosition = -1; e.position = 61000; e.flag1 = 1;
-  e.name = "Città"; e.setting1 = 4; e.setting2 = -1; e.setting3 = 3; e.setting4 = 5; e.setting5 = 6;
-  e.setting6 = 7; e.stopValue = 60; e.flag3 = 9; e.flag2 = 10; e.timeSeconds = 58140;
+  e.stationType = 24;
+  e.startPosition = 60750;
+  e.endPosition = -1;
+  e.position = 61000;
+  e.flag1 = 1;
+  e.name = "Città";
+  e.setting1 = 4;
+  e.setting2 = -1;
+  e.setting3 = 3;
+  e.setting4 = 5;
+  e.setting5 = 6;
+  e.setting6 = 7;
+  e.stopValue = 60;
+  e.flag3 = 9;
+  e.flag2 = 10;
+  e.timeSeconds = 58140;
   StringSink sink;
   writeScenarioDataFile(record, sink);
   EXPECT_EQ(sink.data.size(), 2973u + 5);
   std::string second = sink.data.substr(34, 39);
-  EXPECT_EQ(second, bytes({24, 0x4E, 0xED, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x48, 0xEE, 0, 0, 1, 5, 0,
-                           'C', 'i', 't', 't', 0xE0, 4, 0, 0xFF, 0xFF, 3, 0, 5, 0, 6, 0, 7, 60, 9, 10,
-                           0x1C, 0xE3, 0, 0}));
+  EXPECT_EQ(second, bytes({24, 0x4E, 0xED, 0,   0,   0xFF, 0xFF, 0xFF, 0xFF, 0x48, 0xEE, 0,    0,
+                           1,  5,    0,    'C', 'i', 't',  't',  0xE0, 4,    0,    0xFF, 0xFF, 3,
+                           0,  5,    0,    6,   0,   7,    60,   9,    10,   0x1C, 0xE3, 0,    0}));
 }
 
 TEST(LineDataWriterTest, TaggedElementsXThenY) {
@@ -80,16 +100,24 @@ TEST(LineDataWriterTest, TaggedElementsXThenY) {
   writeLineDataFile(plan, sink);
   std::string expected;
   // x: two integers, two reals, three empties.
-  appendU16(expected, 2); appendI16(expected, 0);
-  appendU16(expected, 2); appendI16(expected, 0);
-  appendU16(expected, 5); appendF64(expected, 0.0);
-  appendU16(expected, 5); appendF64(expected, 0.5);
+  appendU16(expected, 2);
+  appendI16(expected, 0);
+  appendU16(expected, 2);
+  appendI16(expected, 0);
+  appendU16(expected, 5);
+  appendF64(expected, 0.0);
+  appendU16(expected, 5);
+  appendF64(expected, 0.5);
   for (int i = 0; i < 3; ++i) appendU16(expected, 0);
   // y: 0, 1, then 2.0 and 3.0.
-  appendU16(expected, 2); appendI16(expected, 0);
-  appendU16(expected, 2); appendI16(expected, 1);
-  appendU16(expected, 5); appendF64(expected, 2.0);
-  appendU16(expected, 5); appendF64(expected, 3.0);
+  appendU16(expected, 2);
+  appendI16(expected, 0);
+  appendU16(expected, 2);
+  appendI16(expected, 1);
+  appendU16(expected, 5);
+  appendF64(expected, 2.0);
+  appendU16(expected, 5);
+  appendF64(expected, 3.0);
   for (int i = 0; i < 3; ++i) appendU16(expected, 0);
   EXPECT_EQ(sink.data, expected);
 }
@@ -104,9 +132,17 @@ TEST(LineDataWriterTest, SameBytesAsElementByElementAcrossBlocks) {
     bool seeded;
   };
   const Case cases[] = {
-      {0, 2, false},     {1, 2, true},      {1, 2, false},        {2, 3, true},
-      {3, 2, true},      {60000, 59999, true}, {60000, 60001, true}, {70000, 35001, true},
-      {70000, 2, true},  {70000, 2, false}, {65535, 52430, true},
+      {0, 2, false},
+      {1, 2, true},
+      {1, 2, false},
+      {2, 3, true},
+      {3, 2, true},
+      {60000, 59999, true},
+      {60000, 60001, true},
+      {70000, 35001, true},
+      {70000, 2, true},
+      {70000, 2, false},
+      {65535, 52430, true},
       // Long enough to be encoded on a second thread while it is written.
       {240000, 230001, true},
   };
@@ -217,7 +253,11 @@ class SequentialSink : public ByteSink {
 TEST(LineDataWriterTest, PositionedAndSequentialSinksGetTheSameBytes) {
   // Curves, straights and the empty tail, across many blocks; and the plans
   // with no computed point or no seeds at all.
-  struct Case { int32_t span; int32_t computedTo; bool seed; };
+  struct Case {
+    int32_t span;
+    int32_t computedTo;
+    bool seed;
+  };
   const Case cases[] = {{400000, 399000, true}, {1000, 1, true}, {5, 1, false}, {0, 1, false}, {60000, 60000, true}};
   for (const Case& c : cases) {
     TrackPlan plan;

@@ -17,14 +17,20 @@ ScenarioRecord namedRecord(const std::string& train, const std::string& route) {
 }
 
 TEST(HeaderStepCodesTest, CodesOfTheNames) {
-  struct Case { const char* what; std::string train; std::string route; int32_t plain; int32_t weighted; };
+  struct Case {
+    const char* what;
+    std::string train;
+    std::string route;
+    int32_t plain;
+    int32_t weighted;
+  };
   const Case cases[] = {
       {"train A, route B", "A", "B", 2557, 33957},
       {"train B, route A: the weighted code sees the order", "B", "A", 2557, 33956},
       {"both empty: the filler alone", "", "", 2583, 34355},
       {"case does not matter", "a", "b", 2557, 33957},
       {"accented capital lowers to its Windows-1252 byte", "\xC3\x88", "", 2704, 34284},  // È
-      {"accented small letter", "\xC3\xA8", "", 2704, 34284},                            // è
+      {"accented small letter", "\xC3\xA8", "", 2704, 34284},                             // è
       {"the scenario's own names", "IR 7713", "Tarsenna", 2311, 31753},
       {"longer than 25 characters", "Intercity Notturno Speciale", "Valle", 2585, 33138},
   };
@@ -109,7 +115,11 @@ TEST_F(HeaderStepTest, StampsBothPairs) {
 }
 
 TEST_F(HeaderStepTest, TakenStampPlaceStopsWithFault1250BeforeWritingAnything) {
-  struct Case { const char* what; int16_t setting1; int16_t value1; };
+  struct Case {
+    const char* what;
+    int16_t setting1;
+    int16_t value1;
+  };
   const Case cases[] = {{"entry 85 setting1", 1, 0}, {"cell 1 value1", 0, -3}, {"both", 610, 5121}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,7 +139,11 @@ TEST_F(HeaderStepTest, TakenStampPlaceStopsWithFault1250BeforeWritingAnything) {
 }
 
 TEST_F(HeaderStepTest, TakenCodePlaceStopsWithFault1251AfterTheStamps) {
-  struct Case { const char* what; int32_t timeSeconds; int16_t value2; };
+  struct Case {
+    const char* what;
+    int32_t timeSeconds;
+    int16_t value2;
+  };
   const Case cases[] = {{"entry 85 timeSeconds", 3600, 0}, {"cell 1 value2", 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +172,11 @@ TEST_F(HeaderStepTest, GridWithoutCellOneFailsCheck1250) {
 
 // A protection point can land in cell 1; the header step must then refuse.
 TEST_F(HeaderStepTest, ProtectionPointInCellOneEndsWith1250) {
-  struct Case { const char* what; int32_t signal; int32_t start; };
+  struct Case {
+    const char* what;
+    int32_t signal;
+    int32_t start;
+  };
   const Case cases[] = {
       {"signal in cell 3 with cell 2 taken, seen from a warning board", 3, 0},
       {"slow-down start in cell 8 with cells 3 and 2 taken", 0, 8},

@@ -63,10 +63,10 @@ TEST_F(PlacementPassTest, ProtectsEverySignalWithinTwentyCellsOfTheWarning) {
 
 TEST_F(PlacementPassTest, LookbackReachesTwentyCellsAndNoFurther) {
   put(45, kWarning, 60);
-  put(25, kSignal);   // 20 cells back
-  put(46, kSignal);   // after the warning board
+  put(25, kSignal);  // 20 cells back
+  put(46, kSignal);  // after the warning board
   put(100, kWarning, 60);
-  put(79, kSignal);   // 21 cells back
+  put(79, kSignal);  // 21 cells back
   runPlacementPass(state);
   EXPECT_EQ(points(), (Cells{24}));
 }
@@ -83,10 +83,14 @@ TEST_F(PlacementPassTest, SignalInCellThreeIsProtectedInCellOneWhenCellTwoIsTake
 TEST_F(PlacementPassTest, ProtectionCasesBeforeASignal) {
   struct Case {
     const char* what;
-    uint8_t kind29; int16_t value29;  // cell d - 1
-    uint8_t kind28; int16_t value28;  // cell d - 2
-    uint8_t want29; int16_t wantValue29;
-    uint8_t want28; int16_t wantValue28;
+    uint8_t kind29;
+    int16_t value29;  // cell d - 1
+    uint8_t kind28;
+    int16_t value28;  // cell d - 2
+    uint8_t want29;
+    int16_t wantValue29;
+    uint8_t want28;
+    int16_t wantValue28;
     int32_t fault;
   };
   const Case cases[] = {
@@ -149,14 +153,17 @@ TEST(PlacementPassMinimoTest, SmallerValueAndFirstWhenEqual) {
 // --- Protection windows before a slow-down start --------------------------
 
 TEST_F(PlacementPassTest, WindowsDependOnTheStartCell) {
-  struct Case { int32_t start; Cells want; };
+  struct Case {
+    int32_t start;
+    Cells want;
+  };
   const Case cases[] = {
-      {7, {}},               // the near window needs a start above 7
-      {8, {3}},              // only the near window
+      {7, {}},   // the near window needs a start above 7
+      {8, {3}},  // only the near window
       {13, {8}},
-      {14, {3, 9}},          // middle window from 14 on
+      {14, {3, 9}},  // middle window from 14 on
       {20, {9, 15}},
-      {21, {3, 10, 16}},     // all three windows
+      {21, {3, 10, 16}},  // all three windows
       {100, {82, 89, 95}},
   };
   for (const Case& c : cases) {
@@ -215,7 +222,11 @@ TEST_F(PlacementPassTest, WalkPlacesAPointEveryEightCells) {
 }
 
 TEST_F(PlacementPassTest, WalkKeepsTheSpacingFromThePointActuallyPlaced) {
-  struct Case { const char* what; Cells occupied; Cells walkPoints; };
+  struct Case {
+    const char* what;
+    Cells occupied;
+    Cells walkPoints;
+  };
   const Case cases[] = {
       {"all free", {}, {108, 116, 124}},
       {"108 taken: back one, next 8 after it", {108}, {107, 115, 123}},
@@ -245,7 +256,10 @@ TEST_F(PlacementPassTest, WalkPointDueOnTheEndCellGoesToTheCellBefore) {
 }
 
 TEST_F(PlacementPassTest, WalkRunsOnlyBelow110AsASigned16BitSpeed) {
-  struct Case { int16_t speed; bool walks; };
+  struct Case {
+    int16_t speed;
+    bool walks;
+  };
   const Case cases[] = {{110, false}, {150, false}, {109, true}, {0, true}, {-100, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
@@ -279,7 +293,14 @@ TEST_F(PlacementPassTest, Fault13StopsTheWalkOfThatSlowdownOnly) {
 // --- Signal after the slow-down's end -------------------------------------
 
 TEST_F(PlacementPassTest, ProtectsOnlyTheFirstSignalWithinTwelveCellsOfTheEnd) {
-  struct Case { const char* what; int16_t speed; Cells signals; Cells occupied; Cells want; int32_t fault; };
+  struct Case {
+    const char* what;
+    int16_t speed;
+    Cells signals;
+    Cells occupied;
+    Cells want;
+    int32_t fault;
+  };
   // End cell 130; the walk of a speed-100 slow-down adds 108, 116, 124.
   const Case cases[] = {
       {"signal 5 after", 100, {135}, {}, {134}, 0},
@@ -378,7 +399,7 @@ TEST_F(PlacementPassTest, VisitsCellsOneToCellCountMinusTwo) {
   s.grid.allocate(40);
   s.grid.at(39).kind = kWarning;  // cellCount - 1: not visited
   s.grid.at(35).kind = kSignal;
-  s.grid.at(38).kind = kStart;    // cellCount - 2: visited
+  s.grid.at(38).kind = kStart;  // cellCount - 2: visited
   s.grid.at(38).value1 = 120;
   s.grid.at(40).kind = kEnd;
   runPlacementPass(s);

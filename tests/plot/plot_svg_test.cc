@@ -5,9 +5,9 @@
 #include <fstream>
 #include <map>
 
+#include "tests/run_program.h"
 #include "tests/small_scenario.h"
 #include "tests/structured_text_check.h"
-#include "tests/run_program.h"
 #include "tests/test_folder.h"
 
 namespace {
@@ -35,8 +35,8 @@ std::string summaryOf(const std::string& svg) {
 TEST(PlotSvgTest, DrawsEveryKindOfThingFromTheDescriptionsAndWritesNothingElse) {
   TestFolder folder;
   writeDescriptions(folder);
-  ProgramResult r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(),
-                               folder.path());
+  ProgramResult r =
+      runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(), folder.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "scengen: drew S — T to s.svg\n");
   EXPECT_EQ(folder.entries(), (std::vector<std::string>{"S_T-.txt", "S_linea.txt", "s.svg"}));
@@ -52,10 +52,11 @@ TEST(PlotSvgTest, DrawsEveryKindOfThingFromTheDescriptionsAndWritesNothingElse) 
   EXPECT_NE(svg.find("<title>indication board at 7000 m (km 7): (Galleria)( Vivola &amp; &lt;Sud&gt; )</title>"),
             std::string::npos);
   // One mark of each kind, with its hover text.
-  for (const char* title : {"<title>signal at 2000 m (km 2), cell 41", "<title>slow-down 60 km/h from 10000 to 10600 m",
-                            "<title>warning board of the 60 km/h slow-down, 8800 m", "<title>tunnel type 2 from 7000 to 7800 m",
-                            "<title>speed board at 1100 m (km 1.1): categories a 105/-, b 110/-, c 125/-",
-                            "<title>protection point 180 km/h in cell", "<title>Beta &lt;Nord&gt; (entry 2), 14000 m"})
+  for (const char* title :
+       {"<title>signal at 2000 m (km 2), cell 41", "<title>slow-down 60 km/h from 10000 to 10600 m",
+        "<title>warning board of the 60 km/h slow-down, 8800 m", "<title>tunnel type 2 from 7000 to 7800 m",
+        "<title>speed board at 1100 m (km 1.1): categories a 105/-, b 110/-, c 125/-",
+        "<title>protection point 180 km/h in cell", "<title>Beta &lt;Nord&gt; (entry 2), 14000 m"})
     EXPECT_NE(svg.find(title), std::string::npos) << title;
   // The panels and the plan: headings, and a path for the track and each profile.
   for (const char* heading : {">Plan view of the track<", ">Speed limit<", ">Gradient<", ">Adhesion<", ">Stations<",
@@ -103,8 +104,8 @@ TEST(PlotSvgTest, FaultsAreShownAndFilesAreCheckedBeforeDrawing) {
   std::string faulty = kTrain;
   faulty.insert(faulty.find("[fine]"), "segnale, 2000, 2,3,0,0,0,1,1,0,0,0\r\n");
   writeFile(folder.file("S_F-.txt"), faulty);
-  ProgramResult r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_F-.txt", "-o", "f.svg"}, folder.path(),
-                               folder.path());
+  ProgramResult r =
+      runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_F-.txt", "-o", "f.svg"}, folder.path(), folder.path());
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find("S_F-.txt:19: fault 16:"), std::string::npos) << r.err;
   const std::string svg = readFileForTest(folder.file("f.svg"));
@@ -149,22 +150,19 @@ TEST(PlotSvgTest, CurvesStationTimesAndItemsPastTheEndFitA1000PixelWindow) {
   // A dwell of 45 s at the second station.
   train.replace(train.find("0, 10,20,0, Beta"), 16, "45, 10,20,0, Beta");
   writeDescriptions(folder, kLine, train);
-  ProgramResult r = runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(),
-                               folder.path());
+  ProgramResult r =
+      runProgram(SCENGEN_BINARY, {"plot", "S_linea.txt", "S_T-.txt", "-o", "s.svg"}, folder.path(), folder.path());
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string svg = readFileForTest(folder.file("s.svg"));
   checkWellFormed(svg);
   const double height = std::stod(svg.substr(svg.find("height=\"") + 8));
   EXPECT_LE(height, 1000);
-  for (const char* part : {
-           ">Curves</text>",
-           "<title>right-hand curve, class 3, radius 2500 m, from 3000 m, 800 m long</title>",
-           "<title>left-hand curve, class 2, radius 5000 m, from 9000 m, 600 m long</title>",
-           ">10:00</text>", ">10:20</text>",
-           "<title>Alpha &amp; Omega (entry 1), 500 m (km 0.5): the run starts here, 10:00</title>",
-           "<title>Beta &lt;Nord&gt; (entry 2), 14000 m (km 14): stops 45 s at 10:20</title>",
-           "<title>1 item lies past the route&apos;s end at 20000 m (km 20): signal at 21000 m</title>",
-           ">+1</text>"})
+  for (const char* part :
+       {">Curves</text>", "<title>right-hand curve, class 3, radius 2500 m, from 3000 m, 800 m long</title>",
+        "<title>left-hand curve, class 2, radius 5000 m, from 9000 m, 600 m long</title>", ">10:00</text>",
+        ">10:20</text>", "<title>Alpha &amp; Omega (entry 1), 500 m (km 0.5): the run starts here, 10:00</title>",
+        "<title>Beta &lt;Nord&gt; (entry 2), 14000 m (km 14): stops 45 s at 10:20</title>",
+        "<title>1 item lies past the route&apos;s end at 20000 m (km 20): signal at 21000 m</title>", ">+1</text>"})
     EXPECT_NE(svg.find(part), std::string::npos) << part;
   // The signal past the end is counted there, not drawn on the axis.
   EXPECT_EQ(svg.find("signal at 21000 m (km 21)"), std::string::npos);

@@ -62,7 +62,8 @@ TEST(RecordCellsTest, EachRecordNamesTheCellsTheCompilerPutItIn) {
       {RecordKind::Station, 500, {{2, 18}, {17, 17}}},
       {RecordKind::Station, 14000, {{276, 284}, {283, 283}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(find(all, c.kind, c.position).cells, c.cells) << recordName(c.kind) << " " << c.position;
+  for (const Case& c : cases)
+    EXPECT_EQ(find(all, c.kind, c.position).cells, c.cells) << recordName(c.kind) << " " << c.position;
 
   // What the compiler wrote is there: every item of the grid but the
   // protection points of the placement pass has a record that names it.
@@ -71,7 +72,8 @@ TEST(RecordCellsTest, EachRecordNamesTheCellsTheCompilerPutItIn) {
     if (cell.kind == 0 || cell.kind == static_cast<uint8_t>(CellKind::LimitPoint)) continue;
     bool named = false;
     for (const Named& n : all)
-      for (const CellRange& r : n.cells) named |= r.first <= static_cast<int64_t>(k) && static_cast<int64_t>(k) <= r.last;
+      for (const CellRange& r : n.cells)
+        named |= r.first <= static_cast<int64_t>(k) && static_cast<int64_t>(k) <= r.last;
     EXPECT_TRUE(named) << "cell " << k << " holds " << cellKindName(cell.kind) << " and no record names it";
   }
   for (size_t k = 0; k < s.grid.cells.size(); ++k) {
@@ -90,13 +92,14 @@ TEST(RecordCellsTest, EachRecordNamesTheCellsTheCompilerPutItIn) {
         const TrackCell& cell = s.grid.cells[static_cast<size_t>(k)];
         const int32_t held = kind == RecordKind::SpeedLimit ? cell.speedLimit * 5
                              : kind == RecordKind::Gradient ? cell.gradient - 100
-                                                              : cell.adhesion;
+                                                            : cell.adhesion;
         ASSERT_EQ(held, value) << recordName(kind) << " at " << n.record->values[0] << ", cell " << k;
       }
     }
   }
   // The slow-down's cells hold its marks.
-  for (int64_t k = 173; k <= 176; ++k) EXPECT_EQ(s.grid.cells[static_cast<size_t>(k)].kind, static_cast<uint8_t>(CellKind::WarningRun));
+  for (int64_t k = 173; k <= 176; ++k)
+    EXPECT_EQ(s.grid.cells[static_cast<size_t>(k)].kind, static_cast<uint8_t>(CellKind::WarningRun));
   EXPECT_EQ(s.grid.cells[177].kind, static_cast<uint8_t>(CellKind::SlowdownWarning));
   EXPECT_EQ(s.grid.cells[213].kind, static_cast<uint8_t>(CellKind::SlowdownEnd));
 }

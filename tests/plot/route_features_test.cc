@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tests/small_scenario.h"
 #include "tests/run_program.h"
+#include "tests/small_scenario.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ TEST(RouteFeaturesTest, CurvesAreFoundInThePlanAsTheRecordsLaidThem) {
   line.insert(line.find("curvas2"), "curvad3, 3500, 400\r\n");
   PlotScenario overlapping;
   ASSERT_EQ(loadDescriptions(folder, line, kSmallTrain, &overlapping, &details), -1);
-  EXPECT_EQ(fieldsOf(curvesOfPlan(overlapping.plan)), (std::vector<CurveFields>{{3000, 900, 1, 3}, {9000, 600, -1, 2}}));
+  EXPECT_EQ(fieldsOf(curvesOfPlan(overlapping.plan)),
+            (std::vector<CurveFields>{{3000, 900, 1, 3}, {9000, 600, -1, 2}}));
 }
 
 TEST(RouteFeaturesTest, ATurnOfNoClassKeepsItsRadiusAndStraightRoundingIsNoCurve) {

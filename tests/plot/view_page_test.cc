@@ -7,9 +7,9 @@
 #include <random>
 
 #include "plot/view_page_template.h"
+#include "tests/run_program.h"
 #include "tests/small_scenario.h"
 #include "tests/structured_text_check.h"
-#include "tests/run_program.h"
 
 namespace {
 
@@ -73,7 +73,9 @@ TEST(ViewPageTest, TextIsEscapedForAJsonStringInsideAScriptElement) {
       {"Città 5 € 😀", "\"Città 5 € 😀\""},
       // Bytes that are no UTF-8: a stray byte, a cut sequence, an overlong
       // form, a surrogate, a code point past U+10FFFF.
-      {"a\xFF" "b", "\"a\uFFFDb\""},
+      {"a\xFF"
+       "b",
+       "\"a\uFFFDb\""},
       {"x\xC3", "\"x\uFFFD\""},
       {"\xC0\x80", "\"\uFFFD\uFFFD\""},
       {"\xED\xA0\x80", "\"\uFFFD\uFFFD\uFFFD\""},
@@ -100,7 +102,7 @@ TEST(ViewPageTest, CellFieldsTakeTheShorterOfRunsAndValuesAndReadBackExactly) {
     const int changes = static_cast<int>(random() % 4);  // from few runs to a value a cell
     for (size_t k = 0; k < values.size(); ++k)
       values[k] = (k == 0 || static_cast<int>(random() % 4) < changes) ? static_cast<int32_t>(random() % 65536) - 32768
-                                                                        : values[k - 1];
+                                                                       : values[k - 1];
     const std::string json = cellFieldJson(values);
     expectValidJson(json);
     ASSERT_EQ(decodeField(json, values.size()), values) << json;
@@ -150,7 +152,8 @@ TEST(ViewPageTest, ThePageHoldsTheScenarioAsDataThatCannotCloseItsScript) {
   // The data's script element and the page's own are the only ones closed.
   EXPECT_EQ(count(page, "</script"), 2u);
   EXPECT_EQ(count(page, "<img"), 0u);
-  for (const char* marker : {"@TITLE@", "@STYLE@", "@SCRIPT@", "@DATA@"}) EXPECT_EQ(page.find(marker), std::string::npos);
+  for (const char* marker : {"@TITLE@", "@STYLE@", "@SCRIPT@", "@DATA@"})
+    EXPECT_EQ(page.find(marker), std::string::npos);
   EXPECT_NE(page.find("<title>S — T — scengen view</title>"), std::string::npos);
   for (const char* part : {
            "\"routeLength\":20000,\"cellCount\":540,",
@@ -221,8 +224,8 @@ TEST(ViewPageTest, TheBuiltInPageIsItsFilesByteForByte) {
     const char* const* pieces;
     const char* name;
   };
-  for (const File& file : {File{kViewPageHtml, "page.html"}, File{kViewPageStyle, "page.css"},
-                           File{kViewPageScript, "page.js"}}) {
+  for (const File& file :
+       {File{kViewPageHtml, "page.html"}, File{kViewPageStyle, "page.css"}, File{kViewPageScript, "page.js"}}) {
     std::string joined;
     size_t pieces = 0;
     for (const char* const* p = file.pieces; *p; ++p, ++pieces) joined += *p;

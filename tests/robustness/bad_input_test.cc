@@ -6,8 +6,8 @@
 // binary files are still written whole; never a crash, a hang or an access
 // outside an array (the sanitizers of `make test` watch for those).
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "base/byte_sink.h"
 #include "app/disk_description.h"
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
+#include "base/byte_sink.h"
 #include "compiler/description_source.h"
 #include "output/binary_writers.h"
 #include "tests/run_program.h"
@@ -105,10 +105,10 @@ Compiled compile(const std::string& lineText, const std::string& trainText) {
 struct Case {
   const char* name;
   std::string line, train;
-  int32_t fault;         // 0: compiles without a fault
-  int32_t position;      // faultPosition afterwards
-  const char* message;   // in the report; "" when there is none
-  int32_t cellCount;     // -1: no grid (no binary file written)
+  int32_t fault;        // 0: compiles without a fault
+  int32_t position;     // faultPosition afterwards
+  const char* message;  // in the report; "" when there is none
+  int32_t cellCount;    // -1: no grid (no binary file written)
   int32_t headerError = 0;
 };
 
@@ -142,7 +142,11 @@ TEST(BadInputTest, EmptyBinaryAndNulBytes) {
       {"binary line file", garbage(65536, 1), kTrain, 102, 0, "fault 102", -1},
       {"binary train file", kLine, garbage(65536, 2), 0, 0, "", 340},
       {"binary records", line(garbage(4096, 3)), train(garbage(4096, 4)), 0, 0, "", 340},
-      {"NUL inside a number", line("", std::string("10\0" "000", 6)), kTrain, 25, 0,
+      {"NUL inside a number",
+       line("", std::string("10\0"
+                            "000",
+                            6)),
+       kTrain, 25, 0,
        "line.txt:2: fault 25: the file cannot be read: a field is missing, is no whole number or does not fit "
        "(the field \"10",
        -1},
@@ -158,8 +162,8 @@ TEST(BadInputTest, EnormousLinesAndFields) {
   const std::string longLine = "[generale], lunghezza percorso, 10000, [curve], " + repeat("x, ", 100000);
   const Case cases[] = {
       {"a whole file on one line",
-       "[generale], lunghezza percorso, 10000, [curve], " + repeat("pendenza, 600, -11, ", 50000) + "[fine]", kTrain,
-       0, 0, "", 340},
+       "[generale], lunghezza percorso, 10000, [curve], " + repeat("pendenza, 600, -11, ", 50000) + "[fine]", kTrain, 0,
+       0, "", 340},
       {"a fault at the end of a 300 kB line", longLine + "pendenza, 999999, 1", kTrain, 15, 999999,
        "line.txt:1: fault 15: the position lies beyond the end of the track grid (position 999999 m)", 340},
       {"a board text of 65535 bytes", line("cartello_indicatore, 2000, " + std::string(65535, 'b') + "\r\n"), kTrain, 0,
@@ -200,8 +204,8 @@ TEST(BadInputTest, ThousandsOfRecordsOfOneKind) {
        "train.txt:80: fault 10: too many stations", 12140},
       {"5000 stations after 3 boards", line(numbered("cartello_indicatore, #, b\r\n", 3, 100, 1000), "600000"),
        train(numbered(station, 5000, 1000, 1000)), 10, 0, "train.txt:77: fault 10", 12140},
-      {"5000 signals", line("", "600000"), train(numbered("segnale, #, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\n", 5000, 100, 1000)),
-       0, 0, "", 12140},
+      {"5000 signals", line("", "600000"),
+       train(numbered("segnale, #, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\n", 5000, 100, 1000)), 0, 0, "", 12140},
       {"5000 speed limits at one place", kLine, train(repeat("velocita, 9800, 100\r\n", 5000)), 0, 0, "", 340},
       {"5000 adhesions at one place", kLine, train(repeat("aderenza, 9800, 90\r\n", 5000)), 0, 0, "", 340},
       {"5000 abatements at one place", kLine, train(repeat("abbattimento, 5000, 10\r\n", 5000)), 7, 5000,
@@ -220,8 +224,7 @@ TEST(BadInputTest, RouteLengths) {
       {"INT32_MAX", line("", "2147483647"), kTrain, 1, 0, kRefused, -1},
       {"INT32_MIN", line("", "-2147483648"), kTrain, 1, 0, kRefused, -1},
       {"2^31", line("", "2147483648"), kTrain, 25, 0, "(the number 2147483648 does not fit a 32-bit integer)", -1},
-      {"no route length", "[generale]\r\n[curve]\r\npendenza, 600, -11\r\n[fine]\r\n", kTrain, 25, 0,
-       "fault 25", -1},
+      {"no route length", "[generale]\r\n[curve]\r\npendenza, 600, -11\r\n[fine]\r\n", kTrain, 25, 0, "fault 25", -1},
   };
   for (const Case& k : cases) check(k);
 }
@@ -271,7 +274,11 @@ TEST(BadInputTest, PositionsAtTheLimitsInEveryRecord) {
       // Fault 24 has no position of its own.
       const int32_t position = fault == 0 || fault == 24 ? 0 : e.position;
       check(Case{name.c_str(), record.inLine ? line(text) : kLine, record.inLine ? kTrain : train(text), fault,
-                 position, fault == 0 ? "" : fault == 15 ? kBeyondGrid : "fault", 340});
+                 position,
+                 fault == 0    ? ""
+                 : fault == 15 ? kBeyondGrid
+                               : "fault",
+                 340});
     }
   }
 }
@@ -292,9 +299,8 @@ TEST(BadInputTest, ArithmeticBeyondItsFields) {
        "(value out of range for an 8-bit unsigned integer)", 340},
       {"speed limit INT32_MAX", kLine, train("velocita, 0, 2147483647\r\nvelocita, 1000, 0\r\n"), 25, 0,
        "(value out of range for an 8-bit unsigned integer)", 340},
-      {"station time beyond 32 bits", kLine,
-       train("stazione, 500, 24, 400, 0,0,0, 0,0,0, 2,1,1, 0, 596524,0,0, S\r\n"), 25, 0,
-       "(the station time in seconds does not fit a 32-bit integer)", 340},
+      {"station time beyond 32 bits", kLine, train("stazione, 500, 24, 400, 0,0,0, 0,0,0, 2,1,1, 0, 596524,0,0, S\r\n"),
+       25, 0, "(the station time in seconds does not fit a 32-bit integer)", 340},
       {"platform start beyond 32 bits", kLine,
        train("stazione, -2147483600, 6, 2147483600, 0,0,0, 0,0,0, 2,1,1, 0, 0,0,0, S\r\n"), 25, 0,
        "(the platform start does not fit a 32-bit integer)", 340},
@@ -306,7 +312,8 @@ TEST(BadInputTest, ArithmeticBeyondItsFields) {
        line("", "10000\r\nprogressiva chilometrica uno, 2147483600, 2147483647, 1"), kTrain, 25, 0,
        "(a progressive offset is too large)", 340},
       {"sand beyond 16 bits", kLine, train("sabbia, 32768\r\n"), 25, 0, "(the number 32768 does not fit a 16-bit", 340},
-      {"clock below 16 bits", kLine, train("orologio, -32769, 0, 0\r\n"), 25, 0, "(the number -32769 does not fit", 340},
+      {"clock below 16 bits", kLine, train("orologio, -32769, 0, 0\r\n"), 25, 0, "(the number -32769 does not fit",
+       340},
       {"station type beyond 8 bits", kLine, train("stazione, 500, 256, 400, 0,0,0, 0,0,0, 2,1,1, 0, 0,0,0, S\r\n"), 25,
        0, "(the number 256 does not fit an 8-bit unsigned integer)", 340},
       {"a station record cut short", kLine, "[generale]\r\n" + station.substr(0, 30), 25, 0,
@@ -331,9 +338,10 @@ TEST(BadInputTest, OpenLimitsOfTheCompilerAndThePlacementPass) {
       {"gradients closer than 50 m at the end", line(numbered("pendenza, #, 1\r\n", 200, 1, 16700)), kTrain, 0, 0, "",
        340},
       {"adhesions out of order at the end", kLine, train("aderenza, 16900, 1\r\naderenza, 100, 2\r\n"), 0, 0, "", 340},
-      {"a slow-down at the grid's last cells", line("", "0"), train("rallentamento, 6850, 60, 50, 0, 1, 0\r\n"), 0, 0, "",
-       140},
-      {"a slow-down ending before it starts", kLine, train("rallentamento, 5000, 60, -2000, 0, 1, 0\r\n"), 0, 0, "", 340},
+      {"a slow-down at the grid's last cells", line("", "0"), train("rallentamento, 6850, 60, 50, 0, 1, 0\r\n"), 0, 0,
+       "", 140},
+      {"a slow-down ending before it starts", kLine, train("rallentamento, 5000, 60, -2000, 0, 1, 0\r\n"), 0, 0, "",
+       340},
       {"a slow-down ending past the grid", kLine, train("rallentamento, 5000, 60, 1000000, 0, 1, 0\r\n"), 19, 5000,
        "fault 19", 340},
       {"a signal in cell 0", kLine, train("segnale, -50, 2, 4, 1, 1, 0, 2, 2,1,1, 0\r\n"), 0, 0, "", 340},
@@ -390,9 +398,9 @@ TEST(BadInputTest, InputFilesThatCannotBeRead) {
       {"empty_linea.txt", 3, "empty_linea.txt: fault 102"},
   };
   for (const Input& in : inputs) {
-    ProgramResult r = runProgram(SCENGEN_BINARY,
-                                 {"compile", "--line", in.line, "--train", "R_T-.txt", "--route", "X", "--train-name", "T"},
-                                 folder.path(), folder.path());
+    ProgramResult r = runProgram(
+        SCENGEN_BINARY, {"compile", "--line", in.line, "--train", "R_T-.txt", "--route", "X", "--train-name", "T"},
+        folder.path(), folder.path());
     EXPECT_EQ(r.status, in.status) << in.line << "\n" << r.err;
     EXPECT_NE(r.err.find(in.message), std::string::npos) << r.err;
   }

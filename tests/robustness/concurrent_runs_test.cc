@@ -100,7 +100,8 @@ TEST(ConcurrentRunsTest, FortyPairsOfCompilesIntoOneFolderLeaveOneWholeSet) {
   writeFileForTest(inputs.file("R_T-.txt"), kTrain);
   auto args = [&](const std::string& line, const std::string& out) {
     return std::vector<std::string>{"compile", "--line", inputs.file(line), "--train", inputs.file("R_T-.txt"),
-                                    "--route", "R", "--train-name", "T", "-o", out};
+                                    "--route", "R",      "--train-name",    "T",       "-o",
+                                    out};
   };
   std::map<std::string, std::string> expected[2];
   for (int i = 0; i < 2; ++i) {
@@ -188,8 +189,7 @@ TEST(ConcurrentRunsTest, EachCommandRemovesTheTemporariesOfItsOwnNamesLeftByAKil
   const std::vector<std::string> documents = {"Tarsenna_linea.txt", "Tarsenna_IR 7713-.txt",
                                               "Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt",
                                               "Tarsenna_IR 7713_scheda_treno.txt"};
-  const std::vector<std::string> runBinaries = {"Tarsenna_linea.dat", "Tarsenna_IR 7713.sim",
-                                                "Tarsenna_IR 7713.dat"};
+  const std::vector<std::string> runBinaries = {"Tarsenna_linea.dat", "Tarsenna_IR 7713.sim", "Tarsenna_IR 7713.dat"};
   const std::vector<std::string> compileBinaries = {"R_linea.dat", "R_T.sim", "R_T.dat"};
   std::vector<std::string> runNames = documents;
   runNames.insert(runNames.end(), runBinaries.begin(), runBinaries.end());

@@ -19,9 +19,9 @@
 #include "app/command_line.h"
 #include "app/compile_command.h"
 #include "app/documents_command.h"
-#include "base/file_error.h"
 #include "app/form1.h"
 #include "app/platform.h"
+#include "base/file_error.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
@@ -38,9 +38,12 @@ const char kTrain[] =
 const std::vector<std::string> kCompileOutputs = {"R_linea.dat", "R_T.sim", "R_T.dat"};
 
 // The six files a run of the embedded scenario leaves, documents first.
-const std::vector<std::string> kRunOutputs = {
-    "Tarsenna_IR 7713_note.txt", "Tarsenna_IR 7713_rallentamenti.txt", "Tarsenna_IR 7713_scheda_treno.txt",
-    "Tarsenna_linea.dat",        "Tarsenna_IR 7713.sim",               "Tarsenna_IR 7713.dat"};
+const std::vector<std::string> kRunOutputs = {"Tarsenna_IR 7713_note.txt",
+                                              "Tarsenna_IR 7713_rallentamenti.txt",
+                                              "Tarsenna_IR 7713_scheda_treno.txt",
+                                              "Tarsenna_linea.dat",
+                                              "Tarsenna_IR 7713.sim",
+                                              "Tarsenna_IR 7713.dat"};
 
 void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
@@ -115,8 +118,8 @@ TEST_F(CompileFixture, InjectedFaultsEndTheCompileAndKeepEveryFileWhole) {
       {FileOperation::Create, 1, EACCES, 0},  // a read-only folder
       {FileOperation::Create, 2, EROFS, 1},
       {FileOperation::Create, 3, EMFILE, 2},
-      {FileOperation::Write, 1, ENOSPC, 0},   // a full disk at the first bytes
-      {FileOperation::Write, 2, EDQUOT, 0},   // half-way through the line data file
+      {FileOperation::Write, 1, ENOSPC, 0},  // a full disk at the first bytes
+      {FileOperation::Write, 2, EDQUOT, 0},  // half-way through the line data file
       {FileOperation::Close, 1, EIO, 0},
       {FileOperation::Close, 3, ENOSPC, 2},
       {FileOperation::Rename, 1, EXDEV, 0},
@@ -262,8 +265,8 @@ namespace {
 class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& size) {
-    ProgramResult r = runProgram("/bin/mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder_.path()},
-                                 scratch_.path());
+    ProgramResult r =
+        runProgram("/bin/mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", folder_.path()}, scratch_.path());
     mounted_ = r.status == 0;
   }
   ~SmallFileSystem() {
@@ -293,8 +296,7 @@ TEST(RunFileFaultsTest, AFullDiskEndsTheRunWithTheFileAndTheReason) {
   TestFolder scratch;
   ProgramResult r = runProgram(SCENGEN_BINARY, {"-o", folder.path()}, scratch.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("scengen: error: cannot write '" + folder.file("Tarsenna_linea.dat") +
-                       "': " + strerror(ENOSPC)),
+  EXPECT_NE(r.err.find("scengen: error: cannot write '" + folder.file("Tarsenna_linea.dat") + "': " + strerror(ENOSPC)),
             std::string::npos)
       << r.err;
   // The three documents fit but belong to the set that failed.
@@ -309,10 +311,10 @@ TEST_F(CompileFixture, AReadOnlyFolderEndsTheCompileAndKeepsTheOldFiles) {
   const TestFolder& folder = disk.folder();
   for (const std::string& name : kCompileOutputs) writeFile(folder.file(name), oldContent(name));
   ASSERT_TRUE(disk.makeReadOnly());
-  ProgramResult r = runProgram(SCENGEN_BINARY,
-                               {"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt"),
-                                "-o", folder.path()},
-                               inputs.path());
+  ProgramResult r = runProgram(
+      SCENGEN_BINARY,
+      {"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt"), "-o", folder.path()},
+      inputs.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("scengen: error: cannot write '" + folder.file("R_linea.dat") + "': " + strerror(EROFS)),
             std::string::npos)
@@ -337,8 +339,7 @@ TEST_F(CompileFixture, TargetsThatAreFoldersAndMissingFolders) {
   const Command commands[] = {
       {{"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt")}, kCompileOutputs},
       {{}, kRunOutputs},
-      {{"documents"},
-       {"Tarsenna_linea.txt", "Tarsenna_IR 7713-.txt", documents[0], documents[1], documents[2]}},
+      {{"documents"}, {"Tarsenna_linea.txt", "Tarsenna_IR 7713-.txt", documents[0], documents[1], documents[2]}},
   };
   for (const Command& command : commands) {
     for (const std::string& blocked : command.set) {
@@ -366,21 +367,21 @@ TEST_F(CompileFixture, TargetsThatAreFoldersAndMissingFolders) {
   TestFolder scratch;
   writeFile(scratch.file("plain"), "x");
   for (const std::string& out : {scratch.file("missing"), scratch.file("plain"), scratch.file("plain/sub")}) {
-    ProgramResult compiled = runProgram(
-        SCENGEN_BINARY, {"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt"), "-o", out},
-        scratch.path());
+    ProgramResult compiled =
+        runProgram(SCENGEN_BINARY,
+                   {"compile", "--line", inputs.file("R_linea.txt"), "--train", inputs.file("R_T-.txt"), "-o", out},
+                   scratch.path());
     EXPECT_EQ(compiled.status, 1) << out;
     EXPECT_NE(compiled.err.find("output folder '" + out + "' does not exist or is not a folder"), std::string::npos)
         << compiled.err;
     ProgramResult run = runProgram(SCENGEN_BINARY, {"-o", out}, scratch.path());
     EXPECT_EQ(run.status, 1) << out;
     EXPECT_NE(run.err.find("output folder '" + out + "'"), std::string::npos) << run.err;
-    ProgramResult plot = runProgram(
-        SCENGEN_BINARY, {"plot", inputs.file("R_linea.txt"), inputs.file("R_T-.txt"), "-o", out + "/p.svg"},
-        scratch.path());
+    ProgramResult plot =
+        runProgram(SCENGEN_BINARY, {"plot", inputs.file("R_linea.txt"), inputs.file("R_T-.txt"), "-o", out + "/p.svg"},
+                   scratch.path());
     EXPECT_EQ(plot.status, 1) << out;
-    EXPECT_NE(plot.err.find("the picture's folder '" + out + "' does not exist or is not a folder"),
-              std::string::npos)
+    EXPECT_NE(plot.err.find("the picture's folder '" + out + "' does not exist or is not a folder"), std::string::npos)
         << plot.err;
   }
   EXPECT_EQ(scratch.entries(), std::vector<std::string>{"plain"});

@@ -140,10 +140,10 @@ TEST(RunNamesTest, AnInputThatTheCompileWouldReplaceIsRefused) {
       {"R_T.dat", "Q", "the train file 'train.txt' is the line data file './Q_linea.dat'"},
   };
   for (const Case& c : cases) {
-    ProgramResult r = runProgram(SCENGEN_BINARY,
-                                 {"compile", "--line", c.line, "--train", "train.txt", "--route", c.route,
-                                  "--train-name", "T", "-o", "."},
-                                 folder.path(), folder.path());
+    ProgramResult r = runProgram(
+        SCENGEN_BINARY,
+        {"compile", "--line", c.line, "--train", "train.txt", "--route", c.route, "--train-name", "T", "-o", "."},
+        folder.path(), folder.path());
     EXPECT_EQ(r.status, 1) << c.message;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(folder.entries(), before);

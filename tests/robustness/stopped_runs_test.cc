@@ -125,7 +125,7 @@ class StoppedRunsTest : public ::testing::Test {
     writeFileForTest(inputs.file("R_T-.txt"), "[generale]\r\nnumero vetture, 5\r\n[fine]\r\n");
     auto compile = [&](const std::string& line) {
       return std::vector<std::string>{"compile", "--line", inputs.file(line), "--train", inputs.file("R_T-.txt"),
-                                      "--route", "R", "--train-name", "T"};
+                                      "--route", "R",      "--train-name",    "T"};
     };
     Subject& c = subjects.emplace_back(Subject{"compile", compile("long_linea.txt"), {}, {}, {}});
     c.earlier = runInto(compile("short_linea.txt"), scratch);
