@@ -65,8 +65,8 @@ void commandBranch(std::ostream& out, const std::string& pattern, const HelpLayo
   for (const HelpOption& option : helpOptions(layout)) {
     names.insert(names.end(), option.names.begin(), option.names.end());
     if (option.value.empty() || option.names.empty()) continue;
-    valueCases += "                " + joined(option.names, "|") + ") " +
-                  offerCode(placeholderOffer(option.value)) + " ;;\n";
+    valueCases +=
+        "                " + joined(option.names, "|") + ") " + offerCode(placeholderOffer(option.value)) + " ;;\n";
   }
   out << "        " << pattern << ")\n";
   if (!valueCases.empty()) out << "            case $prev in\n" << valueCases << "            esac\n";

@@ -274,8 +274,9 @@ std::optional<Command> parseCommandLine(const std::vector<std::string>& args, Us
         return std::nullopt;
       }
       if (args.size() == 2 && !isHelpTopic(args[1]) && !isManualTopic(args[1])) {
-        ArgumentCursor(args, 1, "", error).fail("help: there is no topic '" + args[1] + "' (topics: " +
-                                                topicList() + "; commands: " + commandList() + ")");
+        ArgumentCursor(args, 1, "", error)
+            .fail("help: there is no topic '" + args[1] + "' (topics: " + topicList() + "; commands: " + commandList() +
+                  ")");
         return std::nullopt;
       }
       return helpFor(args.size() == 2 ? args[1] : "");
@@ -467,15 +468,22 @@ std::string helpText(const std::string& topic) {
          "  --version             print the program's version\n"
          "\n"
          "Exit status:\n"
-         "  " + std::to_string(kExitSuccess) + "  success\n"
-         "  " + std::to_string(kExitUsageOrFile) + "  usage error, or a file that could not be read, written or deleted\n"
-         "  " + std::to_string(kExitHeaderError) + "  header error 1250 or 1251; no binary file written\n"
-         "  " + std::to_string(kExitFaultRecorded) + "  the compiler or the placement pass recorded a fault, reported on\n"
+         "  " +
+         std::to_string(kExitSuccess) +
+         "  success\n"
+         "  " +
+         std::to_string(kExitUsageOrFile) +
+         "  usage error, or a file that could not be read, written or deleted\n"
+         "  " +
+         std::to_string(kExitHeaderError) +
+         "  header error 1250 or 1251; no binary file written\n"
+         "  " +
+         std::to_string(kExitFaultRecorded) +
+         "  the compiler or the placement pass recorded a fault, reported on\n"
          "     standard error; the files are still written\n"
          "\n"
          "The author's manual (also in the docs folder):\n" +
-         topicLines() +
-         "Run 'scengen help TOPIC' to read one.\n";
+         topicLines() + "Run 'scengen help TOPIC' to read one.\n";
 }
 
 std::string versionText() { return "scengen 1.0\n"; }

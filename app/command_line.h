@@ -46,12 +46,12 @@ using ViewOptions = PlotOptions;
 struct Command {
   enum class Kind { Run, Compile, Documents, Dump, New, Plot, View, Help, Version };
   Kind kind = Kind::Run;
-  std::string outputDir;     // Run: empty means the executable's folder; Documents: "." by default
-  CompileOptions compile;    // Compile
-  DumpOptions dump;          // Dump
-  PlotOptions plot;          // Plot and View
-  NewOptions newRoute;       // New
-  std::string helpTopic;     // Help: "" for the program, or a command name
+  std::string outputDir;   // Run: empty means the executable's folder; Documents: "." by default
+  CompileOptions compile;  // Compile
+  DumpOptions dump;        // Dump
+  PlotOptions plot;        // Plot and View
+  NewOptions newRoute;     // New
+  std::string helpTopic;   // Help: "" for the program, or a command name
 };
 
 // A usage error: what is wrong (one line, without the "scengen: error: "

@@ -14,10 +14,10 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
+#include "base/strings.h"
+#include "base/windows1252.h"
 #include "compiler/fault_recovery.h"
 #include "compiler/lint.h"
-#include "base/windows1252.h"
-#include "base/strings.h"
 
 namespace {
 

@@ -10,8 +10,7 @@ const char kEmbeddedTrainName[] = "IR 7713";
 
 int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, std::ostream& err) {
   if (!isFolder(folderArgument)) {
-    err << "scengen: error: documents: output folder '" << folderArgument
-        << "' does not exist or is not a folder\n"
+    err << "scengen: error: documents: output folder '" << folderArgument << "' does not exist or is not a folder\n"
         << "Run 'scengen documents --help' for usage.\n";
     return kExitUsageOrFile;
   }
@@ -38,7 +37,8 @@ int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, st
       << "  " << pathInFolder(folder, slowdownOrderName(route, train)) << "   slow-down order\n"
       << "  " << pathInFolder(folder, timetableName(route, train)) << "   timetable sheet\n"
       << "Compile the two descriptions with:\n"
-      << "  scengen compile --line " << commandLineWord(line) << " --train " << commandLineWord(trainFile)
+      << "  scengen compile --line " << commandLineWord(line) << " --train "
+      << commandLineWord(trainFile)
       // The compiled files go beside the descriptions; "." is compile's own default.
       << (folder == "." ? "" : " -o " + commandLineWord(folder)) << "\n";
   return kExitSuccess;

@@ -54,8 +54,7 @@ std::string clockText(int64_t seconds) {
   char buffer[32];
   const int64_t s = seconds < 0 ? -seconds : seconds;
   std::snprintf(buffer, sizeof buffer, "%s%02lld:%02lld:%02lld", seconds < 0 ? "-" : "",
-                static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60),
-                static_cast<long long>(s % 60));
+                static_cast<long long>(s / 3600), static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
   return buffer;
 }
 
@@ -101,15 +100,16 @@ std::string cellMeaning(const TrackCell& c, size_t index) {
     case CellKind::IndicationBoard: out = "indication board, text in entry " + num(c.value1); break;
     case CellKind::Empty: break;
   }
-  if (index == 1) out += std::string(out.empty() ? "" : "; ") + "header: stamp " + num(c.value1) + ", code " + num(c.value2);
+  if (index == 1)
+    out += std::string(out.empty() ? "" : "; ") + "header: stamp " + num(c.value1) + ", code " + num(c.value2);
   if (c.approachMark != 0) out += std::string(out.empty() ? "" : "; ") + "approach mark " + num(c.approachMark);
   if (c.mountainType != 0) out += std::string(out.empty() ? "" : "; ") + "tunnel type " + num(c.mountainType);
   return out;
 }
 
 void dumpTrackText(const std::string& file, size_t bytes, const TrackGrid& grid, bool all, std::ostream& out) {
-  out << file << ": track data file, " << bytes << " bytes, " << grid.cells.size() << " cells (0 to "
-      << grid.cellCount << "), " << track_data::kRecordSize << " bytes each\n";
+  out << file << ": track data file, " << bytes << " bytes, " << grid.cells.size() << " cells (0 to " << grid.cellCount
+      << "), " << track_data::kRecordSize << " bytes each\n";
   out << (all ? "Every cell." : "Cells with an item or a mark, and cells where a profile changes (--all: every cell).")
       << " 'item m': an item in cell k stands at metre 50(k-1);\n"
          "the profiles of cell k hold from metre 50k. speed in km/h, gradient in per mille.\n\n";
@@ -154,8 +154,7 @@ void dumpTrackJson(const std::string& file, size_t bytes, const TrackGrid& grid,
 bool entryHoldsSomething(const ScenarioEntry& e) {
   return e.stationType != 0 || e.startPosition != 0 || e.endPosition != 0 || e.position != 0 || e.flag1 != 0 ||
          !e.name.empty() || e.setting1 != 0 || e.setting2 != 0 || e.setting3 != 0 || e.setting4 != 0 ||
-         e.setting5 != 0 || e.setting6 != 0 || e.stopValue != 0 || e.flag3 != 0 || e.flag2 != 0 ||
-         e.timeSeconds != 0;
+         e.setting5 != 0 || e.setting6 != 0 || e.stopValue != 0 || e.flag3 != 0 || e.flag2 != 0 || e.timeSeconds != 0;
 }
 
 // The use of an entry, by its index (and, below 81, by what it holds).
@@ -191,12 +190,21 @@ std::string unnamedFields(const ScenarioEntry& e, std::initializer_list<const ch
       if (std::string_view(n) == field) return true;
     return false;
   };
-  const std::pair<const char*, int64_t> fields[] = {
-      {"stationType", e.stationType}, {"startPosition", e.startPosition}, {"endPosition", e.endPosition},
-      {"position", e.position},       {"flag1", e.flag1},                 {"setting1", e.setting1},
-      {"setting2", e.setting2},       {"setting3", e.setting3},           {"setting4", e.setting4},
-      {"setting5", e.setting5},       {"setting6", e.setting6},           {"stopValue", e.stopValue},
-      {"flag3", e.flag3},             {"flag2", e.flag2},                 {"timeSeconds", e.timeSeconds}};
+  const std::pair<const char*, int64_t> fields[] = {{"stationType", e.stationType},
+                                                    {"startPosition", e.startPosition},
+                                                    {"endPosition", e.endPosition},
+                                                    {"position", e.position},
+                                                    {"flag1", e.flag1},
+                                                    {"setting1", e.setting1},
+                                                    {"setting2", e.setting2},
+                                                    {"setting3", e.setting3},
+                                                    {"setting4", e.setting4},
+                                                    {"setting5", e.setting5},
+                                                    {"setting6", e.setting6},
+                                                    {"stopValue", e.stopValue},
+                                                    {"flag3", e.flag3},
+                                                    {"flag2", e.flag2},
+                                                    {"timeSeconds", e.timeSeconds}};
   std::string out;
   for (const auto& [field, value] : fields)
     if (value != 0 && !isNamed(field)) out += std::string("  ") + field + " " + num(value);
@@ -216,8 +224,8 @@ void describeEntry(const ScenarioEntry& e, size_t index, std::ostream& out) {
   one.entries[index] = e;
   switch (index) {
     case kRouteEntry:
-      out << "\n    route length " << routeLengthOf(one) << " m, braked mass " << brakedMassPercent(one)
-          << " %, cars " << carCount(one) << "\n"
+      out << "\n    route length " << routeLengthOf(one) << " m, braked mass " << brakedMassPercent(one) << " %, cars "
+          << carCount(one) << "\n"
           << unnamedFields(e, {"startPosition", "endPosition", "position"});
       return;
     case kRouteNameEntry:
@@ -231,16 +239,16 @@ void describeEntry(const ScenarioEntry& e, size_t index, std::ostream& out) {
           << repetitionEnd(one) << " m, " << repetitionCodes(one) << " codes; sand " << sandOf(one) << "; clock "
           << clockText((int64_t{clockHours(one)} * 60 + clockMinutes(one)) * 60 + clockSeconds(one)) << " ("
           << clockHours(one) << " h " << clockMinutes(one) << " min " << clockSeconds(one) << " s)\n"
-          << unnamedFields(e, {"startPosition", "endPosition", "position", "setting1", "setting3", "setting4",
-                               "setting5"});
+          << unnamedFields(
+                 e, {"startPosition", "endPosition", "position", "setting1", "setting3", "setting4", "setting5"});
       return;
   }
   const std::string role = entryRole(e, index);
   if (role == "station") {
     out << ", name " << jsonString(e.name) << "\n    position " << e.position << " m, type " << int{e.stationType}
         << " (" << stationTypeWords(e.stationType) << "), platform " << e.startPosition << " to " << e.endPosition
-        << " m, time " << clockText(e.timeSeconds) << " (" << e.timeSeconds << " s), held "
-        << int{stopSeconds(e)} << " s\n    values 4-6: " << int{stationValue4(e)} << " " << int{stationValue5(e)} << " "
+        << " m, time " << clockText(e.timeSeconds) << " (" << e.timeSeconds << " s), held " << int{stopSeconds(e)}
+        << " s\n    values 4-6: " << int{stationValue4(e)} << " " << int{stationValue5(e)} << " "
         << int{stationValue6(e)} << "; values 7-9: " << stationValue7(e) << " " << stationValue8(e) << " "
         << int{stationValue9(e)} << "; values 10-12: " << stationValue10(e) << " " << stationValue11(e) << " "
         << stationValue12(e) << " (the record's values, stored for the simulator)\n";
@@ -250,8 +258,7 @@ void describeEntry(const ScenarioEntry& e, size_t index, std::ostream& out) {
     out << ", text " << jsonString(e.name) << "\n";
     return;
   }
-  out << (e.name.empty() ? "" : ", name " + jsonString(e.name)) << "\n"
-      << unnamedFields(e, {});
+  out << (e.name.empty() ? "" : ", name " + jsonString(e.name)) << "\n" << unnamedFields(e, {});
 }
 
 // The values of an entry named for what its index holds, for the JSON dump.
@@ -262,26 +269,26 @@ std::vector<std::pair<const char*, int64_t>> namedValues(const ScenarioEntry& e,
   one.entries[index] = e;
   switch (index) {
     case kRouteEntry:
-      return {{"routeLength", routeLengthOf(one)}, {"brakedMassPercent", brakedMassPercent(one)},
-              {"cars", carCount(one)}};
+      return {
+          {"routeLength", routeLengthOf(one)}, {"brakedMassPercent", brakedMassPercent(one)}, {"cars", carCount(one)}};
     case kRouteNameEntry:
-      return {{"backgroundUno", backgroundUno(one)}, {"backgroundDue", backgroundDue(one)},
-              {"backgroundTre", backgroundTre(one)}, {"headerStamp", headerStampOf(one)},
+      return {{"backgroundUno", backgroundUno(one)},
+              {"backgroundDue", backgroundDue(one)},
+              {"backgroundTre", backgroundTre(one)},
+              {"headerStamp", headerStampOf(one)},
               {"weightedCode", weightedCodeOf(one)}};
     case kTrainNameEntry:
       return {{"repetitionStart", repetitionStart(one)}, {"repetitionEnd", repetitionEnd(one)},
-              {"repetitionCodes", repetitionCodes(one)}, {"sand", sandOf(one)}, {"clockHours", clockHours(one)},
-              {"clockMinutes", clockMinutes(one)}, {"clockSeconds", clockSeconds(one)}};
+              {"repetitionCodes", repetitionCodes(one)}, {"sand", sandOf(one)},
+              {"clockHours", clockHours(one)},           {"clockMinutes", clockMinutes(one)},
+              {"clockSeconds", clockSeconds(one)}};
   }
   if (entryRole(e, index) != "station") return {};
-  return {{"position", e.position},         {"type", e.stationType},
-          {"platformStart", e.startPosition}, {"platformEnd", e.endPosition},
-          {"timeSeconds", e.timeSeconds},   {"stopSeconds", stopSeconds(e)},
-          {"value4", stationValue4(e)},     {"value5", stationValue5(e)},
-          {"value6", stationValue6(e)},     {"value7", stationValue7(e)},
-          {"value8", stationValue8(e)},     {"value9", stationValue9(e)},
-          {"value10", stationValue10(e)},   {"value11", stationValue11(e)},
-          {"value12", stationValue12(e)}};
+  return {{"position", e.position},       {"type", e.stationType},        {"platformStart", e.startPosition},
+          {"platformEnd", e.endPosition}, {"timeSeconds", e.timeSeconds}, {"stopSeconds", stopSeconds(e)},
+          {"value4", stationValue4(e)},   {"value5", stationValue5(e)},   {"value6", stationValue6(e)},
+          {"value7", stationValue7(e)},   {"value8", stationValue8(e)},   {"value9", stationValue9(e)},
+          {"value10", stationValue10(e)}, {"value11", stationValue11(e)}, {"value12", stationValue12(e)}};
 }
 
 void dumpScenarioText(const std::string& file, size_t bytes, const ScenarioRecord& record, bool all,
@@ -310,9 +317,8 @@ void dumpScenarioJson(const std::string& file, size_t bytes, const ScenarioRecor
         << ",\"endPosition\":" << e.endPosition << ",\"position\":" << e.position << ",\"flag1\":" << int{e.flag1}
         << ",\"name\":" << jsonString(e.name) << ",\"setting1\":" << e.setting1 << ",\"setting2\":" << e.setting2
         << ",\"setting3\":" << e.setting3 << ",\"setting4\":" << e.setting4 << ",\"setting5\":" << e.setting5
-        << ",\"setting6\":" << int{e.setting6} << ",\"stopValue\":" << int{e.stopValue}
-        << ",\"flag3\":" << int{e.flag3} << ",\"flag2\":" << int{e.flag2} << ",\"timeSeconds\":" << e.timeSeconds
-        << ",\"values\":{";
+        << ",\"setting6\":" << int{e.setting6} << ",\"stopValue\":" << int{e.stopValue} << ",\"flag3\":" << int{e.flag3}
+        << ",\"flag2\":" << int{e.flag2} << ",\"timeSeconds\":" << e.timeSeconds << ",\"values\":{";
     const char* separator = "";
     for (const auto& [name, value] : namedValues(e, i)) {
       out << separator << "\"" << name << "\":" << value;
@@ -345,9 +351,10 @@ void dumpLineText(const std::string& file, size_t bytes, const LinePlanElements&
   for (const auto* half : {&plan.x, &plan.y})
     for (const PlanElement& e : *half)
       ++counts[e.type == PlanElementType::Empty ? 0 : e.type == PlanElementType::Integer16 ? 1 : 2];
-  out << file << ": line data file, " << bytes << " bytes, points 0 to " << plan.x.size() - 1 << " (elements: "
-      << counts[1] << " integer, " << counts[2] << " real, " << counts[0] << " empty)\n";
-  out << (all ? "Every point." : "One point every 100 m and every point where the element type changes (--all: every point).")
+  out << file << ": line data file, " << bytes << " bytes, points 0 to " << plan.x.size() - 1
+      << " (elements: " << counts[1] << " integer, " << counts[2] << " real, " << counts[0] << " empty)\n";
+  out << (all ? "Every point."
+              : "One point every 100 m and every point where the element type changes (--all: every point).")
       << " Point i is metre i along the line; x east, y north, in metres.\n\n";
   out << padLeft("point", 8) << padLeft("x", 18) << padLeft("y", 18) << "  type\n";
   for (size_t i = 0; i < plan.x.size(); ++i) {
@@ -373,8 +380,8 @@ void dumpLineJson(const std::string& file, size_t bytes, const LinePlanElements&
   };
   for (size_t i = 0; i < plan.x.size(); ++i) {
     if (!pointShown(plan, i, all)) continue;
-    out << (first ? "" : ",") << "\n{\"point\":" << i << ",\"x\":" << value(plan.x[i]) << ",\"y\":"
-        << value(plan.y[i]) << ",\"type\":" << jsonString(typeName(plan.x[i].type)) << "}";
+    out << (first ? "" : ",") << "\n{\"point\":" << i << ",\"x\":" << value(plan.x[i]) << ",\"y\":" << value(plan.y[i])
+        << ",\"type\":" << jsonString(typeName(plan.x[i].type)) << "}";
     first = false;
   }
   out << "\n]}\n";

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-std::string lineDescriptionName(const std::string& routeName);                             // R_linea.txt
+std::string lineDescriptionName(const std::string& routeName);                                 // R_linea.txt
 std::string trainDescriptionName(const std::string& routeName, const std::string& trainName);  // R_T-.txt
-std::string notesName(const std::string& routeName, const std::string& trainName);         // R_T_note.txt
-std::string slowdownOrderName(const std::string& routeName, const std::string& trainName); // R_T_rallentamenti.txt
-std::string timetableName(const std::string& routeName, const std::string& trainName);     // R_T_scheda_treno.txt
-std::string lineDataName(const std::string& routeName);                                    // R_linea.dat
-std::string scenarioDataName(const std::string& routeName, const std::string& trainName);  // R_T.sim
-std::string trackDataName(const std::string& routeName, const std::string& trainName);     // R_T.dat
+std::string notesName(const std::string& routeName, const std::string& trainName);             // R_T_note.txt
+std::string slowdownOrderName(const std::string& routeName, const std::string& trainName);     // R_T_rallentamenti.txt
+std::string timetableName(const std::string& routeName, const std::string& trainName);         // R_T_scheda_treno.txt
+std::string lineDataName(const std::string& routeName);                                        // R_linea.dat
+std::string scenarioDataName(const std::string& routeName, const std::string& trainName);      // R_T.sim
+std::string trackDataName(const std::string& routeName, const std::string& trainName);         // R_T.dat
 
 // The names of the five documents, in the order a run writes them: the two
 // descriptions, then the notes, the slow-down order and the timetable sheet.

@@ -3,11 +3,11 @@
 #include <sstream>
 
 #include "app/disk_description.h"
-#include "base/file_error.h"
 #include "app/file_names.h"
 #include "app/platform.h"
 #include "app/report.h"
 #include "app/wait_indicator.h"
+#include "base/file_error.h"
 #include "compiler/compiler.h"
 #include "documents/content_writers.h"
 #include "output/binary_writers.h"
@@ -104,8 +104,8 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
 
   const int status = reportOutcome(err, outcome, form.faultCode, form.diagnostics, {});
   if (status == kExitFaultRecorded && !outcome.gridMissing)
-    err << "scengen: the scenario compiled with fault " << form.faultCode << " (faultPosition "
-        << form.faultPosition << " m)\n";
+    err << "scengen: the scenario compiled with fault " << form.faultCode << " (faultPosition " << form.faultPosition
+        << " m)\n";
   return status;
 }
 

@@ -26,7 +26,6 @@ struct FinishOutcome {
                              // nothing to finish, no binary file written
 };
 
-
 // The run sequence with no arguments, into form.fileFolder, holding the
 // folder's lock (FolderLock) from the first file to the last; when it must
 // wait for the lock and `showWaitIndicator` is set, it says so on `err`.

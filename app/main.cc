@@ -9,7 +9,6 @@
 #include "app/compile_command.h"
 #include "app/documents_command.h"
 #include "app/dump_command.h"
-#include "base/file_error.h"
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/new_command.h"
@@ -17,6 +16,7 @@
 #include "app/plot_command.h"
 #include "app/report.h"
 #include "app/view_command.h"
+#include "base/file_error.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ int runEmbeddedScenario(const Command& command) {
   }
   int status = Form_Load(form, std::cerr, standardErrorIsTerminal());
   if (status == kExitSuccess || status == kExitFaultRecorded) {
-    std::cout << "scengen: wrote the scenario \"" << form.routeName << "\" with train \"" << form.trainName
-              << "\" to " << pathInFolder(form.fileFolder, "") << "\n";
+    std::cout << "scengen: wrote the scenario \"" << form.routeName << "\" with train \"" << form.trainName << "\" to "
+              << pathInFolder(form.fileFolder, "") << "\n";
   }
   return status;
 }
@@ -49,26 +49,15 @@ int runCommand(const std::vector<std::string>& args) {
   }
   try {
     switch (command->kind) {
-      case Command::Kind::Help:
-        std::cout << helpText(command->helpTopic);
-        return kExitSuccess;
-      case Command::Kind::Version:
-        std::cout << versionText();
-        return kExitSuccess;
-      case Command::Kind::Compile:
-        return runCompileCommand(command->compile, std::cout, std::cerr);
-      case Command::Kind::Documents:
-        return runDocumentsCommand(command->outputDir, std::cout, std::cerr);
-      case Command::Kind::Dump:
-        return runDumpCommand(command->dump, std::cout, std::cerr);
-      case Command::Kind::New:
-        return runNewCommand(command->newRoute, std::cout, std::cerr);
-      case Command::Kind::Plot:
-        return runPlotCommand(command->plot, std::cout, std::cerr);
-      case Command::Kind::View:
-        return runViewCommand(command->plot, std::cout, std::cerr);
-      case Command::Kind::Run:
-        return runEmbeddedScenario(*command);
+      case Command::Kind::Help: std::cout << helpText(command->helpTopic); return kExitSuccess;
+      case Command::Kind::Version: std::cout << versionText(); return kExitSuccess;
+      case Command::Kind::Compile: return runCompileCommand(command->compile, std::cout, std::cerr);
+      case Command::Kind::Documents: return runDocumentsCommand(command->outputDir, std::cout, std::cerr);
+      case Command::Kind::Dump: return runDumpCommand(command->dump, std::cout, std::cerr);
+      case Command::Kind::New: return runNewCommand(command->newRoute, std::cout, std::cerr);
+      case Command::Kind::Plot: return runPlotCommand(command->plot, std::cout, std::cerr);
+      case Command::Kind::View: return runViewCommand(command->plot, std::cout, std::cerr);
+      case Command::Kind::Run: return runEmbeddedScenario(*command);
     }
   } catch (const FileError& e) {
     std::cerr << "scengen: error: " << e.what() << "\n";

@@ -71,8 +71,7 @@ bool isCommand(const std::string& word) {
 }
 
 bool isWordCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
 }
 
 // A usage form or a list item's term, in the convention of man pages: what
@@ -158,16 +157,18 @@ void commandSection(std::ostream& out, const std::string& name) {
 void helpSection(std::ostream& out) {
   out << ".SS help\n";
   usageForms(out, {"scengen help [COMMAND | TOPIC]"});
-  paragraph(out, "Prints the program's help, the help of COMMAND (the same as 'scengen COMMAND --help'), or "
-                 "one topic of the author's manual:");
+  paragraph(out,
+            "Prints the program's help, the help of COMMAND (the same as 'scengen COMMAND --help'), or "
+            "one topic of the author's manual:");
   for (const ManualTopic& topic : manualTopics()) item(out, topic.name, topic.summary);
   paragraph(out, "The same text is installed as Markdown files: see FILES.");
 }
 
 void filesSection(std::ostream& out, const std::string& docFolder) {
   const std::string route = "ROUTE", train = "TRAIN";
-  paragraph(out, "A scenario is named by its route ROUTE and its train TRAIN; all its files lie in one folder. "
-                 "Text files are Windows-1252 with CR LF line ends; every file is replaced whole.");
+  paragraph(out,
+            "A scenario is named by its route ROUTE and its train TRAIN; all its files lie in one folder. "
+            "Text files are Windows-1252 with CR LF line ends; every file is replaced whole.");
   fileItem(out, lineDescriptionName(route), "the line description, which compile reads (scengen help line)");
   fileItem(out, trainDescriptionName(route, train), "the train description, which compile reads (scengen help train)");
   fileItem(out, notesName(route, train), "notes for the driver");
@@ -183,19 +184,19 @@ void filesSection(std::ostream& out, const std::string& docFolder) {
 void examplesSection(std::ostream& out) {
   const std::string route = kEmbeddedRouteName, train = kEmbeddedTrainName, folder = "work";
   const auto in = [&](const std::string& name) { return shellWord(pathInFolder(folder, name)); };
-  paragraph(out, "Write the documents of the embedded scenario into a new folder, compile its two descriptions "
-                 "there and decode the track data written:");
-  literalLines(out,
-               {"mkdir " + folder, "scengen documents -o " + folder,
-                "scengen compile --line " + in(lineDescriptionName(route)) + " --train " +
-                    in(trainDescriptionName(route, train)) + " -o " + folder,
-                "scengen dump " + in(trackDataName(route, train))});
+  paragraph(out,
+            "Write the documents of the embedded scenario into a new folder, compile its two descriptions "
+            "there and decode the track data written:");
+  literalLines(out, {"mkdir " + folder, "scengen documents -o " + folder,
+                     "scengen compile --line " + in(lineDescriptionName(route)) + " --train " +
+                         in(trainDescriptionName(route, train)) + " -o " + folder,
+                     "scengen dump " + in(trackDataName(route, train))});
   paragraph(out, "Draw the scenario from its two descriptions:");
-  literalLines(out,
-               {"scengen plot " + in(lineDescriptionName(route)) + " " + in(trainDescriptionName(route, train)) +
-                " -o " + shellWord(route + ".svg")});
-  paragraph(out, "Write the embedded scenario, documents and binary files, into the current folder "
-                 "rather than beside the executable:");
+  literalLines(out, {"scengen plot " + in(lineDescriptionName(route)) + " " + in(trainDescriptionName(route, train)) +
+                     " -o " + shellWord(route + ".svg")});
+  paragraph(out,
+            "Write the embedded scenario, documents and binary files, into the current folder "
+            "rather than beside the executable:");
   literalLines(out, {"scengen -o ."});
   paragraph(out, "Read what each fault number means and how to fix it:");
   literalLines(out, {"scengen help faults"});

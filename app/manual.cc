@@ -68,9 +68,8 @@ void writeRecord(std::ostream& out, const RecordSpec& spec) {
   int n = 0;
   for (const ValueSpec& value : spec.values) {
     out << "| " << ++n << " | " << value.name << " | " << (*value.unit ? value.unit : "-") << " | " << value.range
-        << (std::string_view(value.range).find("255") == std::string_view::npos ? widthWords(value.width) : "")
-        << " | " << value.empty << " | " << (*value.meaning ? value.meaning : "")
-        << " |\n";
+        << (std::string_view(value.range).find("255") == std::string_view::npos ? widthWords(value.width) : "") << " | "
+        << value.empty << " | " << (*value.meaning ? value.meaning : "") << " |\n";
   }
   out << "\n";
   if (*spec.limits) out << "Limits: " << spec.limits << ".\n\n";
@@ -108,19 +107,23 @@ void writeReading(std::ostream& out, const std::string& where) {
          "other.\n"
       << "- Comments: a field that contains \"-\" anywhere is passed over. Write a comment as a line of its "
          "own without commas, such as \"--- speed limits ---\" (a comma would split it into fields, and a "
-         "part without \"-\" would be read as a keyword). At most " << kRecordComments.maxRun
-      << " comment lines in a row are passed over" << where
+         "part without \"-\" would be read as a keyword). At most "
+      << kRecordComments.maxRun << " comment lines in a row are passed over" << where
       << "; the next one is read as a keyword field. A station name or board text may hold \"-\": it is a "
          "value, not a keyword field.\n"
       << "- The field during whose reading the file ends is never examined: end the file with the line "
          "\"[fine]\".\n"
       << "- Positions are metres along the line from its start (metre 0). The compiler divides the line into "
-         "cells of " << kCellLength << " m: an item at metre p goes into cell p / 50 + 1, rounded to the nearest "
+         "cells of "
+      << kCellLength
+      << " m: an item at metre p goes into cell p / 50 + 1, rounded to the nearest "
          "whole number with halves to the even one (so metre 1075 is cell 22 and metre 1125 cell 24). A cell holds "
          "one item, so items must stand at least 50 m apart; see 'scengen help placement' for the cells the "
          "compiler takes by itself.\n"
-      << "- The grid of cells runs " << kGridBeyondRoute << " m beyond the route length. A position must lie at "
-         "least " << kRecordMargin << " m (a station " << kStationMargin
+      << "- The grid of cells runs " << kGridBeyondRoute
+      << " m beyond the route length. A position must lie at "
+         "least "
+      << kRecordMargin << " m (a station " << kStationMargin
       << " m) before the grid's end, or the file is read no further (fault 15); an item beyond the route length "
          "but inside the grid compiles, though it lies past the end of the route.\n\n";
 }
@@ -139,7 +142,8 @@ std::string lineTopic() {
   out << "## Sections\n\n"
       << "The file starts with \"[generale]\": every field before it is ignored, and a file without it compiles "
          "nothing (fault 102). [generale] holds one record of each kind below and ends at the next section "
-         "header; inside it up to " << kGeneralComments.maxRun << " comment lines in a row are passed over. "
+         "header; inside it up to "
+      << kGeneralComments.maxRun << " comment lines in a row are passed over. "
       << "After it the headers carry no meaning and records are found wherever they stand, but keep the usual "
          "order, one kind of record a section, each in ascending position:\n\n"
       << "    [generale]\n    [curve]\n    [pendenze]\n    [montagne]\n    [cartelli]\n    [indicazioni]\n"
@@ -157,8 +161,7 @@ std::string lineTopic() {
       << " m cell: speed boards, indication boards, and the train's signals, slow-down marks, stop cells and "
          "abatement points share the cells.\n"
       << "- Nothing in cell 1 (metre 0 up to 24): it carries the scenario's header (fault 1250).\n"
-      << "- Stations and indication boards together take at most " << kStationBoardEntries
-      << " entries (fault 10).\n"
+      << "- Stations and indication boards together take at most " << kStationBoardEntries << " entries (fault 10).\n"
       << "- A board text or station name is at most " << kMaxNameBytes << " bytes.\n";
   return out.str();
 }
@@ -194,7 +197,9 @@ std::string trainTopic() {
       << ": the platform is centred on the position; value 6 set to 1 lengthens its far end by 50 m.\n"
       << "- Every type below " << int{kNoStopType}
       << " gets a stop cell, the cell before the platform's end, and approach marks in the four cells before "
-         "it (not for a terminus). Types " << int{kNoStopType} << " and up are places the train passes: no "
+         "it (not for a terminus). Types "
+      << int{kNoStopType}
+      << " and up are places the train passes: no "
          "stop cell.\n"
       << "- Each platform must start at least " << kPlatformSpacing
       << " m after the previous station's platform ends (fault 22), and the first station's platform must end "
@@ -219,8 +224,7 @@ std::string placementTopic() {
       << "- Its start mark in cell x / 50 + 1 and its end mark in cell (x + l) / 50 + 1; start and end in one "
          "cell (shorter than 50 m) leave only the start mark.\n"
       << "- When x is above " << kWarningFrom << " m: a warning board " << kWarningDistance
-      << " m before the start, in cell (x - " << kWarningDistance
-      << ") / 50 + 1. A slow-down at " << kWarningFrom
+      << " m before the start, in cell (x - " << kWarningDistance << ") / 50 + 1. A slow-down at " << kWarningFrom
       << " m or less gets none (the board would stand before the line).\n"
       << "- When f_ta is 1 (and there is a warning board): a warning run of " << kWarningRunCells
       << " cells just before the warning board.\n"
@@ -233,9 +237,10 @@ std::string placementTopic() {
   }
   out << " cells back (the first free cell of each window, nearest first; fault 12 when a window is full).\n"
       << "- When its speed is below " << kWalkSpeedLimit << " km/h: a protection point every " << kWalkInterval
-      << " cells (" << kWalkInterval * kCellLength << " m) from the start to the end (moved one cell back or on "
-         "when taken; fault 13 when all three are), and one before the first signal up to " << kSearchReach
-      << " cells after the end.\n"
+      << " cells (" << kWalkInterval * kCellLength
+      << " m) from the start to the end (moved one cell back or on "
+         "when taken; fault 13 when all three are), and one before the first signal up to "
+      << kSearchReach << " cells after the end.\n"
       << "- Every signal up to " << kLookbackReach << " cells (" << kLookbackReach * kCellLength
       << " m) before the warning board gets a protection point in one of the two cells before it (fault 11 "
          "when both are taken by something that is not a protection point).\n"

@@ -5,10 +5,10 @@
 
 #include "app/compile_command.h"
 #include "app/documents_command.h"
-#include "base/file_error.h"
 #include "app/file_names.h"
 #include "app/form1.h"
 #include "app/platform.h"
+#include "base/file_error.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"
 
@@ -41,16 +41,15 @@ int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& er
 
   // Under the lock no other run of this program writes, compiles or deletes
   // files in the folder between the look below and the renames.
-  FolderLock lock(folder, {lineDescriptionName(options.routeName),
-                           trainDescriptionName(options.routeName, options.trainName)},
+  FolderLock lock(folder,
+                  {lineDescriptionName(options.routeName), trainDescriptionName(options.routeName, options.trainName)},
                   standardErrorIsTerminal() ? &err : nullptr);
   std::vector<std::string> inTheWay;
   for (const std::string& path : {linePath, trainPath})
     if (somethingAt(path)) inTheWay.push_back(path);
   if (!options.force && !inTheWay.empty()) {
     err << "scengen: error: new: " << quotedList(inTheWay) << (inTheWay.size() == 1 ? " exists" : " exist")
-        << " already; nothing was written (give --force to replace "
-        << (inTheWay.size() == 1 ? "it" : "them") << ")\n";
+        << " already; nothing was written (give --force to replace " << (inTheWay.size() == 1 ? "it" : "them") << ")\n";
     return kExitUsageOrFile;
   }
 

@@ -4,10 +4,10 @@
 
 #include "app/form1.h"
 #include "app/platform.h"
-#include "plot/plot_svg.h"
 #include "app/scenario_input.h"
-#include "base/windows1252.h"
 #include "base/strings.h"
+#include "base/windows1252.h"
+#include "plot/plot_svg.h"
 
 namespace {
 

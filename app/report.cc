@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "compiler/fault_catalogue.h"
 #include "base/windows1252.h"
+#include "compiler/fault_catalogue.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ std::string caretDisplay(const std::string& lineText, int column) {
   if (caret == std::string::npos) caret = shown.size();
 
   size_t start = 0;
-  if (shown.size() > kShownWidth && caret > kShownWidth / 2) start = std::min(caret - kShownWidth / 2, shown.size() - kShownWidth);
+  if (shown.size() > kShownWidth && caret > kShownWidth / 2)
+    start = std::min(caret - kShownWidth / 2, shown.size() - kShownWidth);
   const size_t end = std::min(shown.size(), start + kShownWidth);
   std::string line = "    ";
   if (start > 0) line += "...";
@@ -163,8 +164,10 @@ void printReport(std::ostream& out, const Diagnostics& diagnostics, const LintWa
     return a.sequence < b.sequence;
   });
   for (const Item& item : items) {
-    if (item.fault) printFault(out, *item.fault);
-    else printWarning(out, *item.warning);
+    if (item.fault)
+      printFault(out, *item.fault);
+    else
+      printWarning(out, *item.warning);
   }
   printLastFaultLine(out, diagnostics);
   if (!warnings.empty())

@@ -5,9 +5,9 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/report.h"
+#include "base/strings.h"
 #include "compiler/fault_catalogue.h"
 #include "output/binary_readers.h"
-#include "base/strings.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ int compileDescriptions(const ScenarioFiles& files, const std::string& command, 
 }
 
 // Reads the binary files into `scenario`. Returns the exit status, or -1.
-int readBinaryFiles(const ScenarioFiles& files, const std::string& command, PlotScenario* scenario,
-                    std::ostream& err) {
+int readBinaryFiles(const ScenarioFiles& files, const std::string& command, PlotScenario* scenario, std::ostream& err) {
   std::string error;
   auto load = [&](const std::string& path) -> std::optional<std::string> {
     std::optional<std::string> bytes = readWholeFile(path, kMaxBinaryBytes, &error);

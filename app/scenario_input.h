@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "plot/route_features.h"
 #include "compiler/diagnostics.h"
 #include "compiler/lint.h"
+#include "plot/route_features.h"
 
 // The files of one scenario, each by its role.
 struct ScenarioFiles {

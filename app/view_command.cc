@@ -5,8 +5,8 @@
 #include "app/form1.h"
 #include "app/platform.h"
 #include "app/scenario_input.h"
-#include "plot/view_page.h"
 #include "base/windows1252.h"
+#include "plot/view_page.h"
 
 int runViewCommand(const ViewOptions& options, std::ostream& out, std::ostream& err) {
   auto usage = [&](const std::string& message) {
