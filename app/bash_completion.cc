@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "app/command_line.h"
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/help_layout.h"
 #include "app/manual.h"
-#include "app/shell_word.h"
+#include "base/shell_word.h"
 
 namespace {
 

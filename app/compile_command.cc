@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/disk_description.h"
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/report.h"
 #include "base/strings.h"
 #include "base/windows1252.h"
@@ -40,7 +40,7 @@ std::vector<RunFile> runFiles(const std::string& route, const std::string& train
 }
 
 // A file is replaced through a temporary named "." NAME ".XXXXXX" beside it
-// (app/platform.cc): eight bytes more than the name, within the file
+// (base/platform.cc): eight bytes more than the name, within the file
 // system's limit on one name.
 constexpr size_t kTemporaryExtraBytes = 8;
 constexpr size_t kMaxFileNameBytes = 255;

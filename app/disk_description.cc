@@ -1,6 +1,6 @@
 #include "app/disk_description.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "compiler/runtime_failure.h"
 
 bool DiskDescription::exists() { return fileExists(path_); }

@@ -1,8 +1,8 @@
 #include "app/documents_command.h"
 
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "documents/content_writers.h"
 
 const char kEmbeddedRouteName[] = "Tarsenna";

@@ -9,7 +9,7 @@
 
 #include "app/disk_description.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/report.h"
 #include "compiler/description_grammar.h"
 #include "output/binary_readers.h"

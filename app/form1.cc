@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "app/disk_description.h"
-#include "app/file_names.h"
-#include "app/platform.h"
+#include "base/file_names.h"
+#include "base/platform.h"
 #include "app/report.h"
 #include "app/wait_indicator.h"
 #include "base/file_error.h"

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "base/exit_status.h"
 #include "compiler/description_source.h"
 #include "compiler/lint.h"

@@ -5,9 +5,9 @@
 
 #include "app/compile_command.h"
 #include "app/documents_command.h"
-#include "app/file_names.h"
+#include "base/file_names.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "base/file_error.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/scenario_input.h"
 #include "base/strings.h"
 #include "base/windows1252.h"

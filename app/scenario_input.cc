@@ -3,7 +3,7 @@
 #include "app/compile_command.h"
 #include "app/disk_description.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/report.h"
 #include "base/strings.h"
 #include "compiler/fault_catalogue.h"

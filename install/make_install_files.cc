@@ -6,7 +6,7 @@
 
 #include "app/bash_completion.h"
 #include "app/man_page.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "base/file_error.h"
 
 int main(int argc, char** argv) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/report.h"
 #include "base/windows1252.h"
 #include "compiler/conversions.h"

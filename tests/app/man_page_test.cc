@@ -16,7 +16,7 @@
 #include "app/command_line.h"
 #include "app/help_layout.h"
 #include "app/manual.h"
-#include "app/shell_word.h"
+#include "base/shell_word.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 

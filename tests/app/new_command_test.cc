@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/compile_command.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "base/file_error.h"
 #include "tests/document_lines.h"
 #include "tests/run_program.h"

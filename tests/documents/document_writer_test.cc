@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "base/file_error.h"
 #include "documents/content_writers.h"
 #include "documents/document_text.h"

@@ -13,7 +13,7 @@
 
 #include "app/man_page.h"
 #include "app/manual.h"
-#include "app/shell_word.h"
+#include "base/shell_word.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "base/byte_encoding.h"
 #include "base/file_error.h"
 

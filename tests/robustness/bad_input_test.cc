@@ -18,7 +18,7 @@
 
 #include "app/disk_description.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "app/report.h"
 #include "base/byte_sink.h"
 #include "compiler/description_source.h"

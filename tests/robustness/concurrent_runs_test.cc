@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/platform.h"
+#include "base/platform.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 

@@ -20,7 +20,7 @@
 #include "app/compile_command.h"
 #include "app/documents_command.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "base/platform.h"
 #include "base/file_error.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"

@@ -1,8 +1,8 @@
 // A word as a command line reads it back, for every command the program
 // prints for the user to paste: as a POSIX shell reads it, and as Windows
-// reads it (app/platform.h chooses, in commandLineWord).
-#ifndef SCENGEN_APP_SHELL_WORD_H_
-#define SCENGEN_APP_SHELL_WORD_H_
+// reads it (base/platform.h chooses, in commandLineWord).
+#ifndef SCENGEN_BASE_SHELL_WORD_H_
+#define SCENGEN_BASE_SHELL_WORD_H_
 
 #include <string>
 #include <string_view>
@@ -19,4 +19,4 @@ std::string shellWord(const std::string& word);
 // The empty word is "".
 std::string doubleQuotedWord(const std::string& word);
 
-#endif  // SCENGEN_APP_SHELL_WORD_H_
+#endif  // SCENGEN_BASE_SHELL_WORD_H_

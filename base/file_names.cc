@@ -1,6 +1,6 @@
-#include "app/file_names.h"
+#include "base/file_names.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 std::string lineDescriptionName(const std::string& routeName) { return routeName + "_linea.txt"; }
 

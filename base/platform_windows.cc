@@ -1,5 +1,5 @@
-// The platform layer on Windows: the system's side of app/platform.h and
-// the primitives of app/platform_os.h. The program's strings are UTF-8;
+// The platform layer on Windows: the system's side of base/platform.h and
+// the primitives of base/platform_os.h. The program's strings are UTF-8;
 // every path goes to the system in UTF-16, through systemPath().
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -20,10 +20,10 @@
 #include <streambuf>
 #include <vector>
 
-#include "app/file_names.h"
-#include "app/platform.h"
-#include "app/platform_os.h"
-#include "app/shell_word.h"
+#include "base/file_names.h"
+#include "base/platform.h"
+#include "base/platform_os.h"
+#include "base/shell_word.h"
 #include "base/file_error.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The platform layer: the few file-system and process operations the run
 // needs, on POSIX and on Windows. What differs between the two is below
-// app/platform_os.h, one source for each system.
-#ifndef SCENGEN_APP_PLATFORM_H_
-#define SCENGEN_APP_PLATFORM_H_
+// base/platform_os.h, one source for each system.
+#ifndef SCENGEN_BASE_PLATFORM_H_
+#define SCENGEN_BASE_PLATFORM_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -181,7 +181,7 @@ class RemovedIfStopped {
 
 // A word of a command that the program prints for the user to paste on
 // the system's command line: shellWord on POSIX, doubleQuotedWord on
-// Windows (app/shell_word.h).
+// Windows (base/shell_word.h).
 std::string commandLineWord(const std::string& word);
 
 // Whether standard error is a terminal (on Windows, a console).
@@ -232,4 +232,4 @@ void injectFileFault(FileOperation operation, int nth, int error);
 // Disarms the injected fault, if it has not fired yet.
 void clearFileFault();
 
-#endif  // SCENGEN_APP_PLATFORM_H_
+#endif  // SCENGEN_BASE_PLATFORM_H_

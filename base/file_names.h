@@ -1,7 +1,7 @@
 // The file-name rule: every file of a run lies in one folder, and its name is
 // built afresh, by plain concatenation, from the route and train names.
-#ifndef SCENGEN_APP_FILE_NAMES_H_
-#define SCENGEN_APP_FILE_NAMES_H_
+#ifndef SCENGEN_BASE_FILE_NAMES_H_
+#define SCENGEN_BASE_FILE_NAMES_H_
 
 #include <string>
 #include <vector>
@@ -31,4 +31,4 @@ std::string pathInFolder(const std::string& folder, const std::string& name);
 // pathInFolder.
 std::string folderWithoutTrailingSlash(std::string folder);
 
-#endif  // SCENGEN_APP_FILE_NAMES_H_
+#endif  // SCENGEN_BASE_FILE_NAMES_H_

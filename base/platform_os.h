@@ -1,12 +1,12 @@
 // The operating system beneath the platform layer: one function for each
-// thing the layer asks of the system. app/platform.cc builds the layer's
+// thing the layer asks of the system. base/platform.cc builds the layer's
 // contracts (the replace rule, sets, the folder lock, the stop list, the
-// injected faults) from these alone; app/platform_posix.cc and
-// app/platform_windows.cc make each of them with their system's own calls.
+// injected faults) from these alone; base/platform_posix.cc and
+// base/platform_windows.cc make each of them with their system's own calls.
 // Paths are UTF-8. A function that can fail returns the system's reason in
 // words, "" meaning success.
-#ifndef SCENGEN_APP_PLATFORM_OS_H_
-#define SCENGEN_APP_PLATFORM_OS_H_
+#ifndef SCENGEN_BASE_PLATFORM_OS_H_
+#define SCENGEN_BASE_PLATFORM_OS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -96,4 +96,4 @@ void onStop(void (*stop)(int status));
 
 }  // namespace os
 
-#endif  // SCENGEN_APP_PLATFORM_OS_H_
+#endif  // SCENGEN_BASE_PLATFORM_OS_H_

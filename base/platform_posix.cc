@@ -1,5 +1,5 @@
-// The platform layer on POSIX (Linux): the system's side of app/platform.h
-// and the primitives of app/platform_os.h.
+// The platform layer on POSIX (Linux): the system's side of base/platform.h
+// and the primitives of base/platform_os.h.
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -13,9 +13,9 @@
 
 #include <vector>
 
-#include "app/platform.h"
-#include "app/platform_os.h"
-#include "app/shell_word.h"
+#include "base/platform.h"
+#include "base/platform_os.h"
+#include "base/shell_word.h"
 #include "base/file_error.h"
 
 namespace {

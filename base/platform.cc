@@ -1,6 +1,6 @@
 // The platform layer's contracts, the same on every system; what the system
-// does for them is asked of app/platform_os.h.
-#include "app/platform.h"
+// does for them is asked of base/platform_os.h.
+#include "base/platform.h"
 
 #include <atomic>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/platform_os.h"
+#include "base/platform_os.h"
 #include "base/file_error.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "app/file_names.h"
+#include "base/file_names.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 // Paths of a run on Linux: "/" between folder and name, a folder's trailing
 // separators dropped, but never the root's.
