@@ -43,9 +43,9 @@ const char* widthWords(ValueWidth width) {
   return "";
 }
 
-std::string recognitionWords(const RecordSpec& spec) {
+std::string recognitionWords(const RecordForm& form) {
   std::string words;
-  for (std::string_view word : spec.words) {
+  for (std::string_view word : form.words) {
     if (word.empty()) continue;
     words += words.empty() ? "" : " and ";
     words += "\"";
@@ -53,29 +53,29 @@ std::string recognitionWords(const RecordSpec& spec) {
     words += "\"";
   }
   return "the keyword field contains " + words +
-         (spec.letterCase == LetterCase::Exact ? ", written in lower case exactly as here" : ", in any letter case");
+         (form.letterCase == LetterCase::Exact ? ", written in lower case exactly as here" : ", in any letter case");
 }
 
-void writeRecord(std::ostream& out, const RecordSpec& spec) {
-  out << "### " << spec.keyword;
-  if (spec.otherSpelling != nullptr) out << " / " << spec.otherSpelling;
-  out << (spec.required ? " (required)" : "") << "\n\n";
-  out << "    " << spec.sample << "\n\n";
-  out << "What it is: " << spec.meaning << ".\n\n";
-  out << "What the compiler does: " << spec.effect << ".\n\n";
+void writeRecord(std::ostream& out, const RecordForm& form) {
+  out << "### " << form.keyword;
+  if (form.otherSpelling != nullptr) out << " / " << form.otherSpelling;
+  out << (form.required ? " (required)" : "") << "\n\n";
+  out << "    " << form.sample << "\n\n";
+  out << "What it is: " << form.meaning << ".\n\n";
+  out << "What the compiler does: " << form.effect << ".\n\n";
   out << "| # | value | unit | allowed | empty means | meaning |\n";
   out << "|---|---|---|---|---|---|\n";
   int n = 0;
-  for (const ValueSpec& value : spec.values) {
+  for (const ValueForm& value : form.values) {
     out << "| " << ++n << " | " << value.name << " | " << (*value.unit ? value.unit : "-") << " | " << value.range
         << (std::string_view(value.range).find("255") == std::string_view::npos ? widthWords(value.width) : "") << " | "
         << value.empty << " | " << (*value.meaning ? value.meaning : "") << " |\n";
   }
   out << "\n";
-  if (*spec.limits) out << "Limits: " << spec.limits << ".\n\n";
-  out << "Recognised when " << recognitionWords(spec) << ".\n\n";
+  if (*form.limits) out << "Limits: " << form.limits << ".\n\n";
+  out << "Recognised when " << recognitionWords(form) << ".\n\n";
   std::string faults;
-  for (int32_t code : spec.faults) {
+  for (int32_t code : form.faults) {
     if (code == 0) break;
     faults += (faults.empty() ? "" : ", ") + str(code) + " (" + faultDescription(code) + ")";
   }
@@ -84,7 +84,7 @@ void writeRecord(std::ostream& out, const RecordSpec& spec) {
 }
 
 void writeRecords(std::ostream& out, GrammarSection section) {
-  for (const RecordSpec& spec : recordsOf(section)) writeRecord(out, spec);
+  for (const RecordForm& form : recordsOf(section)) writeRecord(out, form);
 }
 
 // What every description file shares: how a line is read.

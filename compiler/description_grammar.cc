@@ -11,12 +11,12 @@ constexpr const char* kZero = "0";
 
 // ----- the line file's [generale] section -----
 
-constexpr ValueSpec kRouteLengthValues[] = {
+constexpr ValueForm kRouteLengthValues[] = {
     {"length", ValueWidth::Long, "m", "0 to 1000000", kZero,
      "length of the route; every position of both files is measured from its start"},
 };
 
-constexpr ValueSpec kProgressiveValues[] = {
+constexpr ValueForm kProgressiveValues[] = {
     {"start", ValueWidth::Long, "m", "a multiple of 50", kZero,
      "route position from which this kilometric reading holds"},
     {"offset", ValueWidth::Long, "m", "a multiple of 50 (after the flag's 100 m)", kZero,
@@ -24,20 +24,20 @@ constexpr ValueSpec kProgressiveValues[] = {
     {"flag", ValueWidth::Long, "", "0 or 1", kZero, "1 adds 100 m to the offset", {true, 0, 1, 1}},
 };
 
-constexpr ValueSpec kBackgroundValues[] = {
+constexpr ValueForm kBackgroundValues[] = {
     {"selector", ValueWidth::Long, "", "a small whole number", kZero,
      "a scenery choice that only the simulator interprets; the shipped scenario uses 1 for \"sfondo uno\" "
      "and 0 for the other two"},
 };
 
-constexpr ValueSpec kRepetitionValues[] = {
+constexpr ValueForm kRepetitionValues[] = {
     {"start", ValueWidth::Long, "m", "a multiple of 50", kZero, "where signal repetition in the cab begins"},
     {"end", ValueWidth::Long, "m", "a multiple of 50", "0: the line has no signal repetition", "where it ends"},
 };
 
 // ----- the line file's records -----
 
-constexpr ValueSpec kGradientValues[] = {
+constexpr ValueForm kGradientValues[] = {
     {"position", ValueWidth::Long, "m", "0 to route length, ascending", kZero,
      "where the gradient begins; it holds from the cell of metre position / 50 (halves to even)"},
     {"gradient",
@@ -49,13 +49,13 @@ constexpr ValueSpec kGradientValues[] = {
      {true, -100, 155, 1}},
 };
 
-constexpr ValueSpec kCurveValues[] = {
+constexpr ValueForm kCurveValues[] = {
     {"start", ValueWidth::Long, "m", "0 to route length, ascending, not inside the previous curve", kZero,
      "where the curve begins"},
     {"length", ValueWidth::Long, "m", "1 or more", kZero, "how long the track turns", {true, 1, 1000000, 1}},
 };
 
-constexpr ValueSpec kMountainValues[] = {
+constexpr ValueForm kMountainValues[] = {
     {"start", ValueWidth::Long, "m", "a multiple of 50, ascending", kZero, "where the tunnel begins"},
     {"end", ValueWidth::Long, "m", "a multiple of 50, after start", kZero, "where it ends"},
     {"type", ValueWidth::Long, "", "1, 2 or 3; 11, 12 or 13 to add mountain marks", kZero,
@@ -63,7 +63,7 @@ constexpr ValueSpec kMountainValues[] = {
      "10 more asks for a mountain mark on every fourth cell of the span"},
 };
 
-constexpr ValueSpec kSpeedBoardValues[] = {
+constexpr ValueForm kSpeedBoardValues[] = {
     {"position", ValueWidth::Long, "m", "from 50, ascending", kZero, "where the board stands"},
     {"left a",
      ValueWidth::Long,
@@ -111,7 +111,7 @@ constexpr ValueSpec kSpeedBoardValues[] = {
     {"right stripes", ValueWidth::Int, "", "0 to 9", kZero, "stripes painted on the right board", {true, 0, 9, 1}},
 };
 
-constexpr ValueSpec kIndicationBoardValues[] = {
+constexpr ValueForm kIndicationBoardValues[] = {
     {"position", ValueWidth::Long, "m", "from 50, ascending", kZero, "where the board stands"},
     {"text", ValueWidth::Text, "", "no comma; Windows-1252", "an empty board",
      "the board's lines, each in parentheses, blanks inside kept for layout: \"( Cippo )(  Km  )(11+000)\""},
@@ -119,16 +119,16 @@ constexpr ValueSpec kIndicationBoardValues[] = {
 
 // ----- the train file -----
 
-constexpr ValueSpec kBrakedMassValues[] = {
+constexpr ValueForm kBrakedMassValues[] = {
     {"percentage", ValueWidth::Long, "%", "a whole number, such as 120", kZero,
      "braked mass of the train as a percentage of its mass"},
 };
 
-constexpr ValueSpec kCarsValues[] = {
+constexpr ValueForm kCarsValues[] = {
     {"cars", ValueWidth::Long, "", "1 or more", kZero, "number of cars of the train"},
 };
 
-constexpr ValueSpec kSpeedLimitValues[] = {
+constexpr ValueForm kSpeedLimitValues[] = {
     {"position", ValueWidth::Long, "m", "0 to route length, ascending, one record a 50 m cell", kZero,
      "where the limit begins; it holds from the cell of metre position / 50 (halves to even)"},
     {"speed",
@@ -140,7 +140,7 @@ constexpr ValueSpec kSpeedLimitValues[] = {
      {true, 0, 1275, 5}},
 };
 
-constexpr ValueSpec kAdhesionValues[] = {
+constexpr ValueForm kAdhesionValues[] = {
     {"position", ValueWidth::Long, "m", "0 to route length, ascending, one record a 50 m cell", kZero,
      "where the value begins, by the same cell rule as a speed record"},
     {"adhesion",
@@ -152,18 +152,18 @@ constexpr ValueSpec kAdhesionValues[] = {
      {true, 0, 255, 1}},
 };
 
-constexpr ValueSpec kClockValues[] = {
+constexpr ValueForm kClockValues[] = {
     {"hours", ValueWidth::Int, "h", "0 to 23", kZero, "the time of day when the run starts", {true, 0, 23, 1}},
     {"minutes", ValueWidth::Int, "min", "0 to 59", kZero, "", {true, 0, 59, 1}},
     {"seconds", ValueWidth::Int, "s", "0 to 59", kZero, "", {true, 0, 59, 1}},
 };
 
-constexpr ValueSpec kSandValues[] = {
+constexpr ValueForm kSandValues[] = {
     {"sand", ValueWidth::Int, "", "a whole number", kZero,
      "the sand the train carries, which only the simulator interprets; the shipped scenario uses 125"},
 };
 
-constexpr ValueSpec kSignalValues[] = {
+constexpr ValueForm kSignalValues[] = {
     {"position", ValueWidth::Long, "m", "from 400, ascending, one item a cell", kZero, "where the signal stands"},
     {"sx", ValueWidth::Long, "", "0 to 2", kZero,
      "signal type on the left; 2 also stores the time value. The signal values are aspect codes that only the "
@@ -182,7 +182,7 @@ constexpr ValueSpec kSignalValues[] = {
      "a time value kept only when sx is 2; 1 to 100 are read as 101"},
 };
 
-constexpr ValueSpec kSlowdownValues[] = {
+constexpr ValueForm kSlowdownValues[] = {
     {"start", ValueWidth::Long, "m", "above 1500 for a warning board; one item a cell", kZero,
      "where the restricted stretch begins"},
     {"speed",
@@ -206,14 +206,14 @@ constexpr ValueSpec kSlowdownValues[] = {
      "when not 0, stored with the three marks and numbers the warning run; only the simulator interprets it"},
 };
 
-constexpr ValueSpec kAbatementValues[] = {
+constexpr ValueForm kAbatementValues[] = {
     {"position", ValueWidth::Long, "m", "from 100; one item a cell", kZero,
      "where the limit point stands, in the cell of metre position / 50 (halves to even)"},
     {"speed", ValueWidth::Long, "km/h", "0 to 32767", kZero,
      "the speed of the limit point; 0 or less makes a point without a speed"},
 };
 
-constexpr ValueSpec kStationValues[] = {
+constexpr ValueForm kStationValues[] = {
     {"position", ValueWidth::Long, "m", "a multiple of 50, ascending", kZero, "where the station stands"},
     {"type", ValueWidth::Byte, "", "0 to 255: 5-6 terminus, 7-8 platform on both sides, 25 and up no stop", kZero,
      "how the platform lies and whether the train stops; every other type below 25 is a stop with a centred "
@@ -264,7 +264,7 @@ constexpr ValueSpec kStationValues[] = {
 };
 
 // The record kinds, each section in the order its compiler tests them.
-constexpr RecordSpec kRecords[] = {
+constexpr RecordForm kRecords[] = {
     // ----- line file, [generale] -----
     {RecordKind::RouteLength,
      GrammarSection::LineGeneral,
@@ -598,20 +598,20 @@ bool containsWord(std::string_view field, std::string_view word, LetterCase lett
 namespace {
 
 // The records of each section stand together in the table, in test order.
-constexpr std::span<const RecordSpec> sectionSpan(GrammarSection section) {
+constexpr std::span<const RecordForm> sectionSpan(GrammarSection section) {
   size_t first = 0;
   while (first < std::size(kRecords) && kRecords[first].section != section) ++first;
   size_t end = first;
   while (end < std::size(kRecords) && kRecords[end].section == section) ++end;
   return {kRecords + first, end - first};
 }
-constexpr std::span<const RecordSpec> kSections[] = {sectionSpan(GrammarSection::LineGeneral),
+constexpr std::span<const RecordForm> kSections[] = {sectionSpan(GrammarSection::LineGeneral),
                                                      sectionSpan(GrammarSection::LineRecords),
                                                      sectionSpan(GrammarSection::Train)};
 
 }  // namespace
 
-std::span<const RecordSpec> recordsOf(GrammarSection section) { return kSections[static_cast<size_t>(section)]; }
+std::span<const RecordForm> recordsOf(GrammarSection section) { return kSections[static_cast<size_t>(section)]; }
 
 // The table stands in the order of the kinds, so a kind is its own index.
 constexpr bool tableInKindOrder() {
@@ -621,16 +621,16 @@ constexpr bool tableInKindOrder() {
 }
 static_assert(tableInKindOrder());
 
-const RecordSpec& recordSpec(RecordKind kind) { return kRecords[static_cast<size_t>(kind)]; }
+const RecordForm& recordForm(RecordKind kind) { return kRecords[static_cast<size_t>(kind)]; }
 
 const char* recordName(RecordKind kind) {
-  const RecordSpec& spec = recordSpec(kind);
-  return spec.otherSpelling != nullptr ? spec.words[0].data() : spec.keyword;
+  const RecordForm& form = recordForm(kind);
+  return form.otherSpelling != nullptr ? form.words[0].data() : form.keyword;
 }
 
-bool recognises(const RecordSpec& spec, std::string_view field) {
-  for (std::string_view word : spec.words)
-    if (!word.empty() && !containsWord(field, word, spec.letterCase)) return false;
+bool recognises(const RecordForm& form, std::string_view field) {
+  for (std::string_view word : form.words)
+    if (!word.empty() && !containsWord(field, word, form.letterCase)) return false;
   return true;
 }
 
@@ -707,9 +707,9 @@ bool seekGeneralSection(FieldReader& reader, bool lastFieldCounts) {
   return false;
 }
 
-const ValueSpec& RecordValues::take(bool text) {
-  assert(next_ < spec_.values.size() && "a record reads no more values than its grammar gives");
-  const ValueSpec& value = spec_.values[next_++];
+const ValueForm& RecordValues::take(bool text) {
+  assert(next_ < form_.values.size() && "a record reads no more values than its grammar gives");
+  const ValueForm& value = form_.values[next_++];
   assert((value.width == ValueWidth::Text) == text && "a value is read with its own width");
   (void)text;
   return value;
@@ -722,8 +722,8 @@ int columnAfterLastValue(const FieldReader& reader, int line) {
 }
 
 void RecordValues::failMissing(size_t index, const std::string& why) const {
-  const size_t count = spec_.values.size();
-  std::string message = std::string("a value is missing: the \"") + spec_.keyword + "\" record takes " +
+  const size_t count = form_.values.size();
+  std::string message = std::string("a value is missing: the \"") + form_.keyword + "\" record takes " +
                         std::to_string(count) + (count == 1 ? " value" : " values") + " and its line holds " +
                         std::to_string(index) + "; " + why;
   throw RuntimeFailure(message, recordLine_, columnAfterLastValue(reader_, recordLine_),
@@ -751,13 +751,13 @@ int32_t RecordValues::number() {
       failMissing(index, "read in its place from line " + std::to_string(failure.line) + ": " + failure.what());
     // Text where a number belongs, in a record that ends with a text: most
     // likely a value missing before it, so that the text moved forward.
-    const ValueSpec& last = spec_.values[spec_.values.size() - 1];
+    const ValueForm& last = form_.values[form_.values.size() - 1];
     const size_t at = failure.column > 0 ? static_cast<size_t>(failure.column - 1) : failure.lineText.size();
     const unsigned char first = at < failure.lineText.size() ? static_cast<unsigned char>(failure.lineText[at]) : 0;
     const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z') || first >= 0xC0;
-    if (failure.line == recordLine_ && letter && last.width == ValueWidth::Text && index + 1 < spec_.values.size())
-      throw RuntimeFailure(std::string(failure.what()) + "; if a value is missing before it: the \"" + spec_.keyword +
-                               "\" record takes " + std::to_string(spec_.values.size() - 1) + " numbers, then its " +
+    if (failure.line == recordLine_ && letter && last.width == ValueWidth::Text && index + 1 < form_.values.size())
+      throw RuntimeFailure(std::string(failure.what()) + "; if a value is missing before it: the \"" + form_.keyword +
+                               "\" record takes " + std::to_string(form_.values.size() - 1) + " numbers, then its " +
                                last.name + ", and this is number " + std::to_string(index + 1),
                            failure.line, failure.column, failure.lineText);
     throw;
@@ -777,7 +777,7 @@ std::string_view RecordValues::text() {
 
 void RecordValues::skipRest() {
   while (!complete()) {
-    if (spec_.values[next_].width == ValueWidth::Text)
+    if (form_.values[next_].width == ValueWidth::Text)
       text();
     else
       number();

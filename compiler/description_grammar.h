@@ -79,7 +79,7 @@ struct ValueBounds {
   int64_t step = 1;
 };
 
-struct ValueSpec {
+struct ValueForm {
   const char* name;  // as in messages and the manual: "position"
   ValueWidth width;
   const char* unit;     // "m", "km/h", "per mille", "" for a plain number
@@ -118,14 +118,14 @@ enum class RecordKind {
   Station,
 };
 
-struct RecordSpec {
+struct RecordForm {
   RecordKind kind;
   GrammarSection section;
   const char* keyword;                    // as an author writes it: "lunghezza percorso"
   const char* otherSpelling;              // a second written form ("curvas1"), or nullptr
   std::array<std::string_view, 2> words;  // the field must contain each (empty: unused)
   LetterCase letterCase;                  // how the words are compared
-  std::span<const ValueSpec> values;      // in file order
+  std::span<const ValueForm> values;      // in file order
   const char* sample;                     // a record line as an author writes it
   const char* meaning;                    // what the record says, in words
   const char* effect;                     // what the compiler makes of it
@@ -135,14 +135,14 @@ struct RecordSpec {
 };
 
 // Every record kind of `section`, in the order the compilers test them.
-std::span<const RecordSpec> recordsOf(GrammarSection section);
+std::span<const RecordForm> recordsOf(GrammarSection section);
 // The record kind `kind`.
-const RecordSpec& recordSpec(RecordKind kind);
+const RecordForm& recordForm(RecordKind kind);
 // The name a record goes by in messages: its keyword, or for a keyword that
 // is written in several forms ("curvad3", "curvas1") the word they share.
 const char* recordName(RecordKind kind);
-// Whether keyword field `field` names a record of `spec`.
-bool recognises(const RecordSpec& spec, std::string_view field);
+// Whether keyword field `field` names a record of `form`.
+bool recognises(const RecordForm& form, std::string_view field);
 
 // ----- the keyword field's own values -----
 
@@ -212,8 +212,8 @@ bool seekGeneralSection(FieldReader& reader, bool lastFieldCounts);
 class RecordValues {
  public:
   // REQUIRES: the record's keyword field is the field `reader` read last.
-  RecordValues(FieldReader& reader, const RecordSpec& spec)
-      : reader_(reader), spec_(spec), recordLine_(reader.fieldLine()) {}
+  RecordValues(FieldReader& reader, const RecordForm& form)
+      : reader_(reader), form_(form), recordLine_(reader.fieldLine()) {}
 
   // The next value, which must be a number, widened to 32 bits.
   int32_t number();
@@ -222,19 +222,19 @@ class RecordValues {
   // Reads every value not read yet.
   void skipRest();
   size_t read() const { return next_; }
-  bool complete() const { return next_ == spec_.values.size(); }
+  bool complete() const { return next_ == form_.values.size(); }
   // The index of the first value read from a later line than the keyword,
   // or -1 when every value read so far stands on the record's line.
   int missingFrom() const { return missingFrom_; }
   int recordLine() const { return recordLine_; }
 
  private:
-  const ValueSpec& take(bool text);
+  const ValueForm& take(bool text);
   void checkLine(size_t index);
   [[noreturn]] void failMissing(size_t index, const std::string& why) const;
 
   FieldReader& reader_;
-  const RecordSpec& spec_;
+  const RecordForm& form_;
   int recordLine_;
   size_t next_ = 0;
   int missingFrom_ = -1;

@@ -44,8 +44,8 @@ struct LineCompile {
   void abortTaken(int32_t code, int32_t position, FieldMark mark, int64_t cell) {
     abort(code, true, position, mark, describeCellHolder(state.placements, state.grid, cell));
   }
-  void logItem(int32_t cell, ItemRole role, const RecordSpec& spec, FieldMark mark, int32_t position) {
-    ::logItem(state.placements, {cell, role, LogFile::Line, mark.line, position, spec.keyword});
+  void logItem(int32_t cell, ItemRole role, const RecordForm& form, FieldMark mark, int32_t position) {
+    ::logItem(state.placements, {cell, role, LogFile::Line, mark.line, position, form.keyword});
   }
 };
 
@@ -70,10 +70,10 @@ void allocateRoute(LineCompile& c, int32_t routeLength) {
 }
 
 // One record of the [generale] section. Returns false when the compile ended.
-bool compileGeneralRecord(LineCompile& c, const RecordSpec& spec) {
+bool compileGeneralRecord(LineCompile& c, const RecordForm& form) {
   ScenarioRecord& record = c.state.record;
-  RecordValues values(c.reader, spec);
-  switch (spec.kind) {
+  RecordValues values(c.reader, form);
+  switch (form.kind) {
     case RecordKind::RouteLength: {
       int32_t length = values.number();
       FieldMark mark = markOf(c.reader);
@@ -89,8 +89,8 @@ bool compileGeneralRecord(LineCompile& c, const RecordSpec& spec) {
     case RecordKind::ProgressiveTre:
     case RecordKind::ProgressiveDue:
     case RecordKind::ProgressiveUno: {
-      const int index = spec.kind == RecordKind::ProgressiveTre   ? kProgressiveTre
-                        : spec.kind == RecordKind::ProgressiveDue ? kProgressiveDue
+      const int index = form.kind == RecordKind::ProgressiveTre   ? kProgressiveTre
+                        : form.kind == RecordKind::ProgressiveDue ? kProgressiveDue
                                                                   : kProgressiveUno;
       ScenarioEntry& e = record.entries[static_cast<size_t>(index)];
       progressiveStart(e) = values.number();
@@ -131,8 +131,8 @@ bool compileGeneralRecord(LineCompile& c, const RecordSpec& spec) {
 bool readGeneralSection(LineCompile& c) {
   for (;;) {
     if (!readKeywordField(c.reader, kGeneralComments, &c.field)) return true;
-    for (const RecordSpec& spec : recordsOf(GrammarSection::LineGeneral))
-      if (recognises(spec, c.field) && !compileGeneralRecord(c, spec)) return false;
+    for (const RecordForm& form : recordsOf(GrammarSection::LineGeneral))
+      if (recognises(form, c.field) && !compileGeneralRecord(c, form)) return false;
     if (endsGeneralSection(c.field)) return true;
   }
 }
@@ -236,7 +236,7 @@ RecordOutcome compileSpeedBoard(LineCompile& c, RecordValues& values) {
     c.abortTaken(s.faultCode, posizione, mark, itemCell(posizione));
     return RecordOutcome::Left;
   }
-  c.logItem(itemCell(posizione), ItemRole::SpeedBoard, recordSpec(RecordKind::SpeedBoard), mark, posizione);
+  c.logItem(itemCell(posizione), ItemRole::SpeedBoard, recordForm(RecordKind::SpeedBoard), mark, posizione);
   return RecordOutcome::Continue;
 }
 
@@ -264,17 +264,17 @@ RecordOutcome compileIndicationBoard(LineCompile& c, RecordValues& values) {
   cell.value1 = lowBits16(c.nextBoardEntry);
   s.record.entries[static_cast<size_t>(c.nextBoardEntry)].name = decodeWindows1252(text);
   c.nextBoardEntry -= 1;
-  c.logItem(m, ItemRole::IndicationBoard, recordSpec(RecordKind::IndicationBoard), mark, p);
+  c.logItem(m, ItemRole::IndicationBoard, recordForm(RecordKind::IndicationBoard), mark, p);
   return RecordOutcome::Continue;
 }
 
 // Every record kind whose keyword the field holds, in the grammar's order.
 RecordOutcome compileRecord(LineCompile& c) {
-  for (const RecordSpec& spec : recordsOf(GrammarSection::LineRecords)) {
-    if (!recognises(spec, c.field)) continue;
-    RecordValues values(c.reader, spec);
+  for (const RecordForm& form : recordsOf(GrammarSection::LineRecords)) {
+    if (!recognises(form, c.field)) continue;
+    RecordValues values(c.reader, form);
     RecordOutcome outcome = RecordOutcome::Continue;
-    switch (spec.kind) {
+    switch (form.kind) {
       case RecordKind::Gradient: outcome = compileGradient(c, values); break;
       // Without a plan to build, curve records are not recognised at all:
       // their values are read later as leftover fields.

@@ -47,8 +47,8 @@ std::optional<std::string> closestKeyword(std::string_view field, GrammarSection
   if (word.size() < 3) return std::nullopt;
   std::optional<std::string> best;
   size_t bestDistance = 0;
-  for (const RecordSpec& spec : recordsOf(section)) {
-    for (const char* phrase : {spec.keyword, spec.otherSpelling}) {
+  for (const RecordForm& form : recordsOf(section)) {
+    for (const char* phrase : {form.keyword, form.otherSpelling}) {
       if (phrase == nullptr) continue;
       const std::string candidate = comparable(phrase);
       const size_t distance = editDistance(word, candidate);
@@ -85,7 +85,7 @@ std::string quoted(std::string_view field) {
   return "\"" + text + "\"";
 }
 
-const char* recordName(const RecordSpec& spec) { return recordName(spec.kind); }
+const char* recordName(const RecordForm& form) { return recordName(form.kind); }
 
 std::string numberWord(int n) {
   static constexpr const char* kWords[] = {"no",  "one",   "two",   "three", "four", "five",
@@ -131,9 +131,9 @@ class Linter {
   }
 
   // A record was read whole: its last field ends the record's line.
-  void recordRead(const RecordSpec& spec) {
-    lastRecord_ = recordName(spec);  // a keyword of the grammar: no copy
-    lastRecordValues_ = static_cast<int>(spec.values.size());
+  void recordRead(const RecordForm& form) {
+    lastRecord_ = recordName(form);  // a keyword of the grammar: no copy
+    lastRecordValues_ = static_cast<int>(form.values.size());
     lastRecordLine_ = reader_.fieldLine();
   }
 
@@ -288,19 +288,19 @@ bool mustAscend(RecordKind kind) {
 }
 
 // Checks of a record's position against the records before it and the route.
-void checkPosition(Linter& l, const RecordSpec& spec, int32_t p, FieldMark mark, FileFacts& facts) {
-  const RecordKind kind = spec.kind;
+void checkPosition(Linter& l, const RecordForm& form, int32_t p, FieldMark mark, FileFacts& facts) {
+  const RecordKind kind = form.kind;
   std::optional<int32_t> previous = facts.lastOf(kind);
   if (mustAscend(kind)) {
-    l.checkOrder(recordName(spec), p, facts.lastOf(kind), facts.lineOf(kind), mark);
-    if (isProfile(kind)) l.checkProfileCell(recordName(spec), p, previous, mark);
+    l.checkOrder(recordName(form), p, facts.lastOf(kind), facts.lineOf(kind), mark);
+    if (isProfile(kind)) l.checkProfileCell(recordName(form), p, previous, mark);
   }
   facts.lastOf(kind) = p;
   facts.lineOf(kind) = mark.line;
   const std::optional<int32_t>& routeLength = facts.lineFacts.routeLength;
   if (routeLength && p > *routeLength && int64_t{p} <= int64_t{*routeLength} + kGridBeyondRoute - kRecordMargin)
     l.warn(mark,
-           "\"" + std::string(recordName(spec)) + "\" at " + std::to_string(p) +
+           "\"" + std::string(recordName(form)) + "\" at " + std::to_string(p) +
                " m lies beyond the end of the route at " + std::to_string(*routeLength) +
                " m: it compiles into the grid's margin, where no train runs",
            "move it to " + std::to_string(*routeLength) + " m or less, or lengthen the route");
@@ -313,9 +313,9 @@ struct ReadRecord {
   FieldMark position;  // the mark of its first value
 };
 
-void checkRecord(Linter& l, const RecordSpec& spec, const ReadRecord& r, FileFacts& facts) {
+void checkRecord(Linter& l, const RecordForm& form, const ReadRecord& r, FileFacts& facts) {
   const auto& v = r.number;
-  switch (spec.kind) {
+  switch (form.kind) {
     case RecordKind::RouteLength:
       if (v[0] >= 0) facts.lineFacts.routeLength = static_cast<int32_t>(v[0]);
       break;
@@ -345,9 +345,9 @@ void checkRecord(Linter& l, const RecordSpec& spec, const ReadRecord& r, FileFac
     case RecordKind::BrakedMass:
       if (v[0] == 0)
         l.warn(r.position,
-               "\"" + std::string(spec.keyword) + "\" is 0: the train would have no " +
-                   (spec.kind == RecordKind::Cars ? "cars" : "braked mass"),
-               std::string("give the ") + spec.values[0].name + " of the train, as in \"" + spec.sample + "\"");
+               "\"" + std::string(form.keyword) + "\" is 0: the train would have no " +
+                   (form.kind == RecordKind::Cars ? "cars" : "braked mass"),
+               std::string("give the ") + form.values[0].name + " of the train, as in \"" + form.sample + "\"");
       break;
     case RecordKind::Clock:
       facts.clockSeconds = (v[0] * 60 + v[1]) * 60 + v[2];
@@ -422,12 +422,12 @@ void checkNameOnlyLine(Linter& l, int stationLine, std::string_view name) {
 
 // A value outside what the format gives it compiles into something else
 // (a gradient of 180 per mille is stored as -76, a speed of 122 km/h as 120).
-void checkBounds(Linter& l, const RecordSpec& spec, const ValueSpec& value, int64_t v, FieldMark mark) {
+void checkBounds(Linter& l, const RecordForm& form, const ValueForm& value, int64_t v, FieldMark mark) {
   const ValueBounds& b = value.bounds;
   const bool outside = v < b.min || v > b.max, offStep = b.step > 1 && v % b.step != 0;
   if (!b.known || (!outside && !offStep)) return;
   const std::string what = "the " + std::string(value.name) + " " + std::to_string(v) +
-                           (*value.unit ? std::string(" ") + value.unit : std::string()) + " of \"" + recordName(spec) +
+                           (*value.unit ? std::string(" ") + value.unit : std::string()) + " of \"" + recordName(form) +
                            "\"";
   if (outside) {
     l.warn(mark,
@@ -442,41 +442,41 @@ void checkBounds(Linter& l, const RecordSpec& spec, const ValueSpec& value, int6
 
 // Reads one record's values and checks what a record of its kind can get
 // wrong without a fault.
-void lintRecord(Linter& l, const RecordSpec& spec, std::string_view field, FileFacts& facts) {
+void lintRecord(Linter& l, const RecordForm& form, std::string_view field, FileFacts& facts) {
   FieldReader& r = l.reader();
-  RecordValues values(r, spec);
+  RecordValues values(r, form);
   ReadRecord read;
-  for (size_t i = 0; i < spec.values.size(); ++i) {
-    const ValueSpec& value = spec.values[i];
+  for (size_t i = 0; i < form.values.size(); ++i) {
+    const ValueForm& value = form.values[i];
     if (value.width == ValueWidth::Text) {
       read.text = values.text();
     } else {
       read.number[i] = values.number();
-      checkBounds(l, spec, value, read.number[i], markOf(r));
+      checkBounds(l, form, value, read.number[i], markOf(r));
     }
     if (i == 0) read.position = markOf(r);
   }
   if (values.missingFrom() >= 0) {
     const int held = values.missingFrom();
     l.warn({values.recordLine(), columnAfterLastValue(r, values.recordLine())},
-           "a value is missing: the \"" + std::string(recordName(spec)) + "\" record takes " +
-               std::to_string(spec.values.size()) + " values and its line holds " + std::to_string(held) +
+           "a value is missing: the \"" + std::string(recordName(form)) + "\" record takes " +
+               std::to_string(form.values.size()) + " values and its line holds " + std::to_string(held) +
                ", so the rest are taken from the next line",
            "write every value of the record on its line; an empty value is written as nothing between two commas");
   }
-  facts.present[static_cast<size_t>(spec.kind)] = true;
-  if (isPositioned(spec.kind)) checkPosition(l, spec, static_cast<int32_t>(read.number[0]), read.position, facts);
-  checkRecord(l, spec, read, facts);
-  l.recordRead(spec);
-  if (spec.kind == RecordKind::Station && values.missingFrom() < 0)
+  facts.present[static_cast<size_t>(form.kind)] = true;
+  if (isPositioned(form.kind)) checkPosition(l, form, static_cast<int32_t>(read.number[0]), read.position, facts);
+  checkRecord(l, form, read, facts);
+  l.recordRead(form);
+  if (form.kind == RecordKind::Station && values.missingFrom() < 0)
     checkNameOnlyLine(l, values.recordLine(), read.text);
   if (l.keepsRecords()) {
     DescriptionRecord kept;
-    kept.kind = spec.kind;
+    kept.kind = form.kind;
     kept.keyword = trimmed(decodeWindows1252(field));
     kept.line = values.recordLine();
-    for (size_t i = 0; i < spec.values.size(); ++i)
-      if (spec.values[i].width != ValueWidth::Text) kept.values.push_back(static_cast<int32_t>(read.number[i]));
+    for (size_t i = 0; i < form.values.size(); ++i)
+      if (form.values[i].width != ValueWidth::Text) kept.values.push_back(static_cast<int32_t>(read.number[i]));
     kept.text = decodeWindows1252(read.text);
     kept.lineText = decodeWindows1252(r.lineText(values.recordLine()));
     l.keep(std::move(kept));
@@ -487,9 +487,9 @@ void lintRecord(Linter& l, const RecordSpec& spec, std::string_view field, FileF
 // order, and reads each record it names. Returns whether any did.
 bool lintKeywordField(Linter& l, std::string_view field, GrammarSection section, FileFacts& facts) {
   bool recognised = false;
-  for (const RecordSpec& spec : recordsOf(section)) {
-    if (!recognises(spec, field)) continue;
-    lintRecord(l, spec, field, facts);
+  for (const RecordForm& form : recordsOf(section)) {
+    if (!recognises(form, field)) continue;
+    lintRecord(l, form, field, facts);
     recognised = true;
   }
   return recognised;
@@ -517,15 +517,15 @@ void checkHeader(Linter& l, std::string_view field, DescriptionFile file) {
 
 // Records the file needs but does not have.
 void checkRequired(Linter& l, const FileFacts& facts, GrammarSection section, const char* what) {
-  for (const RecordSpec& spec : recordsOf(section)) {
-    if (!spec.required || facts.present[static_cast<size_t>(spec.kind)]) continue;
-    const char* consequence = spec.kind == RecordKind::Clock ? "the clock starts at 00:00:00"
-                              : spec.kind == RecordKind::RouteLength
+  for (const RecordForm& form : recordsOf(section)) {
+    if (!form.required || facts.present[static_cast<size_t>(form.kind)]) continue;
+    const char* consequence = form.kind == RecordKind::Clock ? "the clock starts at 00:00:00"
+                              : form.kind == RecordKind::RouteLength
                                   ? "no grid can be built and nothing of the line compiles"
-                              : spec.kind == RecordKind::Cars ? "the train has no cars"
+                              : form.kind == RecordKind::Cars ? "the train has no cars"
                                                               : "the braked mass is 0 %";
-    l.warn({1, 1}, std::string("the ") + what + " has no \"" + spec.keyword + "\" record: " + consequence,
-           std::string("add \"") + spec.sample + "\" with your own values to [generale]");
+    l.warn({1, 1}, std::string("the ") + what + " has no \"" + form.keyword + "\" record: " + consequence,
+           std::string("add \"") + form.sample + "\" with your own values to [generale]");
   }
 }
 
@@ -620,10 +620,10 @@ void lintLineGeneral(Linter& l, FileFacts& facts) {
 
     // Why the field was passed over, from the most to the least specific.
     bool caseOnly = false;
-    for (const RecordSpec& spec : recordsOf(GrammarSection::LineGeneral)) {
-      if (spec.letterCase != LetterCase::Exact) continue;
+    for (const RecordForm& form : recordsOf(GrammarSection::LineGeneral)) {
+      if (form.letterCase != LetterCase::Exact) continue;
       bool allAnyCase = true;
-      for (std::string_view word : spec.words)
+      for (std::string_view word : form.words)
         if (!word.empty() && !containsAnyCase(field, word)) allAnyCase = false;
       if (allAnyCase) caseOnly = true;
     }
@@ -635,8 +635,8 @@ void lintLineGeneral(Linter& l, FileFacts& facts) {
       continue;
     }
     bool misplaced = false;
-    for (const RecordSpec& spec : recordsOf(GrammarSection::LineRecords))
-      if (recognises(spec, field)) misplaced = true;
+    for (const RecordForm& form : recordsOf(GrammarSection::LineRecords))
+      if (recognises(form, field)) misplaced = true;
     if (misplaced) {
       l.warnPassedOver("the record " + quoted(field) +
                            " stands in the [generale] section, where it is not read; the section ends at the first "

@@ -62,10 +62,10 @@ class TrainFileCompiler {
   // Every record kind whose keyword the field holds, in the grammar's order,
   // each reading its own values from the fields that follow.
   Outcome compileField(std::string_view field) {
-    for (const RecordSpec& spec : recordsOf(GrammarSection::Train)) {
-      if (!recognises(spec, field)) continue;
-      RecordValues values(reader_, spec);
-      const Outcome outcome = compileRecord(spec.kind, values);
+    for (const RecordForm& form : recordsOf(GrammarSection::Train)) {
+      if (!recognises(form, field)) continue;
+      RecordValues values(reader_, form);
+      const Outcome outcome = compileRecord(form.kind, values);
       if (outcome != Outcome::Continue) return outcome;
     }
     return Outcome::Continue;
@@ -196,7 +196,7 @@ class TrainFileCompiler {
 
   void logItem(int64_t cell, ItemRole role, RecordKind kind, FieldMark mark, int32_t position) {
     ::logItem(state_.placements,
-              {static_cast<int32_t>(cell), role, LogFile::Train, mark.line, position, recordSpec(kind).keyword});
+              {static_cast<int32_t>(cell), role, LogFile::Train, mark.line, position, recordForm(kind).keyword});
   }
 
   // Any fault in faultCode ends the compile after a signal or a slow-down,

@@ -25,10 +25,10 @@ TEST(ManualTest, EveryRecordAndFaultIsDescribed) {
   const std::string line = manualText("line"), train = manualText("train"), faults = manualText("faults");
   for (GrammarSection section : {GrammarSection::LineGeneral, GrammarSection::LineRecords, GrammarSection::Train}) {
     const std::string& text = section == GrammarSection::Train ? train : line;
-    for (const RecordSpec& spec : recordsOf(section)) {
-      EXPECT_NE(text.find(std::string("### ") + spec.keyword), std::string::npos) << spec.keyword;
-      EXPECT_NE(text.find(std::string("    ") + spec.sample + "\n"), std::string::npos) << spec.sample;
-      for (const ValueSpec& value : spec.values)
+    for (const RecordForm& form : recordsOf(section)) {
+      EXPECT_NE(text.find(std::string("### ") + form.keyword), std::string::npos) << form.keyword;
+      EXPECT_NE(text.find(std::string("    ") + form.sample + "\n"), std::string::npos) << form.sample;
+      for (const ValueForm& value : form.values)
         EXPECT_NE(text.find(std::string(" | ") + value.name + " | "), std::string::npos) << value.name;
     }
   }

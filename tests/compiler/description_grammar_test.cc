@@ -12,21 +12,21 @@ namespace {
 
 std::vector<RecordKind> kindsRecognised(GrammarSection section, std::string_view field) {
   std::vector<RecordKind> kinds;
-  for (const RecordSpec& spec : recordsOf(section))
-    if (recognises(spec, field)) kinds.push_back(spec.kind);
+  for (const RecordForm& form : recordsOf(section))
+    if (recognises(form, field)) kinds.push_back(form.kind);
   return kinds;
 }
 
 }  // namespace
 
-TEST(DescriptionGrammarTest, EveryKindHasOneSpecInItsSection) {
+TEST(DescriptionGrammarTest, EveryKindHasOneFormInItsSection) {
   std::set<RecordKind> seen;
   size_t total = 0;
   for (GrammarSection section : {GrammarSection::LineGeneral, GrammarSection::LineRecords, GrammarSection::Train}) {
-    for (const RecordSpec& spec : recordsOf(section)) {
-      EXPECT_EQ(spec.section, section) << spec.keyword;
-      EXPECT_TRUE(seen.insert(spec.kind).second) << spec.keyword;
-      EXPECT_EQ(&recordSpec(spec.kind), &spec) << spec.keyword;
+    for (const RecordForm& form : recordsOf(section)) {
+      EXPECT_EQ(form.section, section) << form.keyword;
+      EXPECT_TRUE(seen.insert(form.kind).second) << form.keyword;
+      EXPECT_EQ(&recordForm(form.kind), &form) << form.keyword;
       ++total;
     }
   }
@@ -147,20 +147,20 @@ TEST(DescriptionGrammarTest, SeekingGeneralInTheLastField) {
 // exactly the values its record reads, each fitting its width.
 TEST(DescriptionGrammarTest, EverySampleLineReadsWhole) {
   for (GrammarSection section : {GrammarSection::LineGeneral, GrammarSection::LineRecords, GrammarSection::Train}) {
-    for (const RecordSpec& spec : recordsOf(section)) {
-      const std::string text = std::string(spec.sample) + "\r\nnext\r\n";
+    for (const RecordForm& form : recordsOf(section)) {
+      const std::string text = std::string(form.sample) + "\r\nnext\r\n";
       FieldReader reader(text);
       const std::string_view keyword = reader.readText();
-      EXPECT_EQ(kindsRecognised(section, keyword), std::vector<RecordKind>{spec.kind}) << spec.sample;
-      RecordValues values(reader, spec);
-      ASSERT_NO_THROW(values.skipRest()) << spec.sample;
-      EXPECT_EQ(reader.readText(), "next") << spec.sample;
+      EXPECT_EQ(kindsRecognised(section, keyword), std::vector<RecordKind>{form.kind}) << form.sample;
+      RecordValues values(reader, form);
+      ASSERT_NO_THROW(values.skipRest()) << form.sample;
+      EXPECT_EQ(reader.readText(), "next") << form.sample;
     }
   }
 }
 
 TEST(DescriptionGrammarTest, ValuesAreReadWithTheirWidths) {
-  const RecordSpec& clock = recordSpec(RecordKind::Clock);
+  const RecordForm& clock = recordForm(RecordKind::Clock);
   {
     FieldReader reader("18 23 30\r\n");
     RecordValues values(reader, clock);
@@ -176,7 +176,7 @@ TEST(DescriptionGrammarTest, ValuesAreReadWithTheirWidths) {
   }
   {
     FieldReader reader("0, 256, 500\r\n");  // a station's type is 8 bits
-    RecordValues values(reader, recordSpec(RecordKind::Station));
+    RecordValues values(reader, recordForm(RecordKind::Station));
     EXPECT_EQ(values.number(), 0);
     EXPECT_THROW(values.number(), RuntimeFailure);
   }
@@ -187,7 +187,7 @@ TEST(DescriptionGrammarTest, ValuesAreReadWithTheirWidths) {
 TEST(DescriptionGrammarTest, TextInANumbersPlaceSuggestsAMissingValue) {
   FieldReader reader("stazione, 5000, 24, 400, 0,0,0, 0,0,0, 0,0,0, 8,0,0, Borgo\r\n");
   reader.readText();
-  RecordValues values(reader, recordSpec(RecordKind::Station));
+  RecordValues values(reader, recordForm(RecordKind::Station));
   try {
     values.skipRest();
     FAIL() << "read a name as a number";
