@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/disk_description.h"
-#include "base/file_names.h"
 #include "app/form1.h"
-#include "base/platform.h"
 #include "app/report.h"
+#include "base/file_names.h"
+#include "base/platform.h"
 #include "base/strings.h"
 #include "base/windows1252.h"
 #include "compiler/fault_recovery.h"
@@ -133,12 +133,12 @@ std::optional<std::string> trainNameFromTrainFile(const std::string& path, const
   return name.substr(start.size(), name.size() - start.size() - ending.size());
 }
 
-bool readDescriptionFiles(const std::string& linePath, const std::string& trainPath, std::string* lineText,
-                          std::string* trainText, std::ostream& err) {
+bool readDescriptionFiles(FileSystem& fileSystem, const std::string& linePath, const std::string& trainPath,
+                          std::string* lineText, std::string* trainText, std::ostream& err) {
   std::string error;
   for (const auto& [path, text] : {std::pair<const std::string&, std::string*>{linePath, lineText},
                                    std::pair<const std::string&, std::string*>{trainPath, trainText}}) {
-    std::optional<std::string> content = readWholeFile(path, kMaxDescriptionBytes, &error);
+    std::optional<std::string> content = readWholeFile(fileSystem, path, kMaxDescriptionBytes, &error);
     if (!content) {
       err << "scengen: error: cannot read '" << path << "': " << error << "\n";
       return false;
@@ -194,12 +194,13 @@ std::string namesProblem(const std::string& routeName, const std::string& trainN
   return "";
 }
 
-int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err) {
+int runCompileCommand(FileSystem& fileSystem, const CompileOptions& options, std::ostream& out, std::ostream& err) {
   // Both descriptions are read whole first: a missing or unreadable input is
   // the first thing to tell, and the run never works on, deletes or replaces
   // the author's files.
   std::string lineText, trainText;
-  if (!readDescriptionFiles(options.lineFile, options.trainFile, &lineText, &trainText, err)) return kExitUsageOrFile;
+  if (!readDescriptionFiles(fileSystem, options.lineFile, options.trainFile, &lineText, &trainText, err))
+    return kExitUsageOrFile;
 
   std::string routeName;
   if (options.routeName) {
@@ -244,10 +245,12 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   // the output folder may have been replaced by another run (`documents`)
   // since it was read: it is read again under the lock, so that the two are
   // of one set.
-  FolderLock lock(folder, binaryFileNames(routeName, trainName), standardErrorIsTerminal() ? &err : nullptr);
+  FolderLock lock(fileSystem, folder, binaryFileNames(routeName, trainName),
+                  standardErrorIsTerminal() ? &err : nullptr);
   for (const std::string& input : {options.lineFile, options.trainFile}) {
     if (!sameFile(folderOfPath(input), folder)) continue;
-    if (!readDescriptionFiles(options.lineFile, options.trainFile, &lineText, &trainText, err)) return kExitUsageOrFile;
+    if (!readDescriptionFiles(fileSystem, options.lineFile, options.trainFile, &lineText, &trainText, err))
+      return kExitUsageOrFile;
     break;
   }
 
@@ -262,7 +265,7 @@ int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ost
   form.trainName = trainName;
   MemoryDescription line(options.lineFile, lineText);
   MemoryDescription train(options.trainFile, trainText);
-  ReplacedFileSet binaryFiles;  // replaced together
+  ReplacedFileSet binaryFiles(fileSystem);  // replaced together
   FinishOutcome outcome = memorizza_percorso(form, 1, line, train, binaryFiles);
   binaryFiles.commit();
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "base/file_system.h"
 
 // The route name a line file's name gives ("X_linea.txt" -> "X"), or nullopt.
 std::optional<std::string> routeNameFromLineFile(const std::string& path);
@@ -33,10 +34,10 @@ std::string namesProblem(const std::string& routeName, const std::string& trainN
 
 // Reads both description files whole. On failure says which file and why on
 // `err` ("scengen: error: cannot read ...") and returns false.
-bool readDescriptionFiles(const std::string& linePath, const std::string& trainPath, std::string* lineText,
-                          std::string* trainText, std::ostream& err);
+bool readDescriptionFiles(FileSystem& fileSystem, const std::string& linePath, const std::string& trainPath,
+                          std::string* lineText, std::string* trainText, std::ostream& err);
 
 // Runs the command; returns the exit status. Throws FileError.
-int runCompileCommand(const CompileOptions& options, std::ostream& out, std::ostream& err);
+int runCompileCommand(FileSystem& fileSystem, const CompileOptions& options, std::ostream& out, std::ostream& err);
 
 #endif  // SCENGEN_APP_COMPILE_COMMAND_H_

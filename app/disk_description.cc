@@ -7,9 +7,9 @@ bool DiskDescription::exists() { return fileExists(path_); }
 
 std::string DiskDescription::read() {
   std::string error;
-  std::optional<std::string> content = readWholeFile(path_, kMaxDescriptionBytes, &error);
+  std::optional<std::string> content = readWholeFile(file_system_, path_, kMaxDescriptionBytes, &error);
   if (!content) throw RuntimeFailure("cannot read " + path_ + ": " + error);
   return *std::move(content);
 }
 
-void DiskDescription::remove() { removeFile(path_); }
+void DiskDescription::remove() { removeFile(file_system_, path_); }

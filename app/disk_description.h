@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/file_system.h"
 #include "compiler/description_source.h"
 
 // Description files larger than this are refused: no real scenario comes
@@ -13,13 +14,15 @@ constexpr size_t kMaxDescriptionBytes = size_t{64} << 20;
 
 class DiskDescription : public DescriptionSource {
  public:
-  explicit DiskDescription(std::string path) : path_(std::move(path)) {}
+  // Reads and deletes through `fileSystem`, which must outlive this.
+  DiskDescription(FileSystem& fileSystem, std::string path) : file_system_(fileSystem), path_(std::move(path)) {}
   bool exists() override;
   std::string read() override;
   void remove() override;
   std::string displayName() const override { return path_; }
 
  private:
+  FileSystem& file_system_;
   std::string path_;
 };
 

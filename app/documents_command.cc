@@ -1,14 +1,15 @@
 #include "app/documents_command.h"
 
-#include "base/file_names.h"
 #include "app/form1.h"
+#include "base/file_names.h"
 #include "base/platform.h"
 #include "documents/content_writers.h"
 
 const char kEmbeddedRouteName[] = "Tarsenna";
 const char kEmbeddedTrainName[] = "IR 7713";
 
-int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, std::ostream& err) {
+int runDocumentsCommand(FileSystem& fileSystem, const std::string& folderArgument, std::ostream& out,
+                        std::ostream& err) {
   if (!isFolder(folderArgument)) {
     err << "scengen: error: documents: output folder '" << folderArgument << "' does not exist or is not a folder\n"
         << "Run 'scengen documents --help' for usage.\n";
@@ -17,10 +18,10 @@ int runDocumentsCommand(const std::string& folderArgument, std::ostream& out, st
   const std::string folder = folderWithoutTrailingSlash(folderArgument);
   const std::string route = kEmbeddedRouteName, train = kEmbeddedTrainName;
 
-  FolderLock lock(folder, documentNames(route, train), standardErrorIsTerminal() ? &err : nullptr);
+  FolderLock lock(fileSystem, folder, documentNames(route, train), standardErrorIsTerminal() ? &err : nullptr);
   // The run's order: the two descriptions, then the three driver documents;
   // the five replace the earlier ones together.
-  ReplacedFileSet files;
+  ReplacedFileSet files(fileSystem);
   dati_linea(files.add(pathInFolder(folder, lineDescriptionName(route))));
   dati_treno(files.add(pathInFolder(folder, trainDescriptionName(route, train))));
   dati_note(files.add(pathInFolder(folder, notesName(route, train))));

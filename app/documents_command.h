@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "base/file_system.h"
+
 // The names of the embedded scenario, as the run with no arguments uses them.
 extern const char kEmbeddedRouteName[];
 extern const char kEmbeddedTrainName[];
@@ -14,6 +16,6 @@ extern const char kEmbeddedTrainName[];
 // slow-down order and the timetable sheet into `folder`, each replaced whole,
 // in the run's order; lists them on `out`. Returns the exit status (1 when
 // the folder does not exist). Throws FileError when a file cannot be written.
-int runDocumentsCommand(const std::string& folder, std::ostream& out, std::ostream& err);
+int runDocumentsCommand(FileSystem& fileSystem, const std::string& folder, std::ostream& out, std::ostream& err);
 
 #endif  // SCENGEN_APP_DOCUMENTS_COMMAND_H_

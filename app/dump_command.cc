@@ -9,8 +9,8 @@
 
 #include "app/disk_description.h"
 #include "app/form1.h"
-#include "base/platform.h"
 #include "app/report.h"
+#include "base/platform.h"
 #include "compiler/description_grammar.h"
 #include "output/binary_readers.h"
 #include "output/track_data_format.h"
@@ -428,14 +428,14 @@ bool dumpBinaryFile(const DumpOptions& options, std::string_view bytes, std::ost
   return true;
 }
 
-int runDumpCommand(const DumpOptions& options, std::ostream& out, std::ostream& err) {
+int runDumpCommand(FileSystem& fileSystem, const DumpOptions& options, std::ostream& out, std::ostream& err) {
   std::string error;
   if (!binaryFileKindOf(options.file)) {
     dumpBinaryFile(options, {}, out, &error);
     err << "scengen: error: dump: " << error << "\nRun 'scengen dump --help' for usage.\n";
     return kExitUsageOrFile;
   }
-  std::optional<std::string> bytes = readWholeFile(options.file, kMaxBinaryBytes, &error);
+  std::optional<std::string> bytes = readWholeFile(fileSystem, options.file, kMaxBinaryBytes, &error);
   if (!bytes) {
     err << "scengen: error: cannot read '" << options.file << "': " << error << "\n";
     return kExitUsageOrFile;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/command_line.h"
+#include "base/file_system.h"
 
 // Decodes `bytes`, the content of the file `options.file` (its kind told by
 // its name), onto `out`. Returns false and sets `error` when the name gives
@@ -17,6 +18,6 @@ bool dumpBinaryFile(const DumpOptions& options, std::string_view bytes, std::ost
 
 // Reads the file and dumps it. Returns the exit status: 0, or 1 when the file
 // cannot be read or decoded (reported on `err`).
-int runDumpCommand(const DumpOptions& options, std::ostream& out, std::ostream& err);
+int runDumpCommand(FileSystem& fileSystem, const DumpOptions& options, std::ostream& out, std::ostream& err);
 
 #endif  // SCENGEN_APP_DUMP_COMMAND_H_

@@ -3,11 +3,11 @@
 #include <sstream>
 
 #include "app/disk_description.h"
-#include "base/file_names.h"
-#include "base/platform.h"
 #include "app/report.h"
 #include "app/wait_indicator.h"
 #include "base/file_error.h"
+#include "base/file_names.h"
+#include "base/platform.h"
 #include "compiler/compiler.h"
 #include "documents/content_writers.h"
 #include "output/binary_writers.h"
@@ -51,7 +51,7 @@ int errore(std::ostream& err, const std::string& a) {
   return kExitHeaderError;
 }
 
-int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
+int Form_Load(FileSystem& fileSystem, Form1& form, std::ostream& err, bool showWaitIndicator) {
   form.routeName = "Tarsenna";
   form.trainName = "IR 7713";
 
@@ -60,7 +60,8 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
   // the description files the other has just written.
   std::vector<std::string> names = documentNames(form.routeName, form.trainName);
   for (const std::string& name : binaryFileNames(form.routeName, form.trainName)) names.push_back(name);
-  FolderLock lock(form.fileFolder.empty() ? "/" : form.fileFolder, names, showWaitIndicator ? &err : nullptr);
+  FolderLock lock(fileSystem, form.fileFolder.empty() ? "/" : form.fileFolder, names,
+                  showWaitIndicator ? &err : nullptr);
   WaitIndicator wait(err, showWaitIndicator);
 
   // The path is built afresh from the names each time it is used.
@@ -75,17 +76,17 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
     {
       // The compiler reads the two descriptions back from the folder, so
       // they are in place before it starts.
-      ReplacedFileSet descriptions;
+      ReplacedFileSet descriptions(fileSystem);
       dati_linea(descriptions.add(linePath));
       dati_treno(descriptions.add(trainPath));
       descriptions.commit();
     }
-    ReplacedFileSet outputs;  // the six files a run leaves
+    ReplacedFileSet outputs(fileSystem);  // the six files a run leaves
     dati_note(outputs.add(pathInFolder(form.fileFolder, notesName(form.routeName, form.trainName))));
     dati_rallentamenti(outputs.add(pathInFolder(form.fileFolder, slowdownOrderName(form.routeName, form.trainName))));
     dati_scheda(outputs.add(pathInFolder(form.fileFolder, timetableName(form.routeName, form.trainName))));
-    DiskDescription line(linePath);
-    DiskDescription train(trainPath);
+    DiskDescription line(fileSystem, linePath);
+    DiskDescription train(fileSystem, trainPath);
     outcome = memorizza_percorso(form, 1, line, train, outputs);
     // Decision: with no binary file to write (a header error, no route
     // length) the set is the three documents alone, as a run always left them.
@@ -93,7 +94,7 @@ int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator) {
   } catch (const FileError&) {
     for (const std::string& path : {linePath, trainPath}) {
       try {
-        removeFile(path);
+        removeFile(fileSystem, path);
       } catch (const FileError&) {
         // The error that ended the run is the one to report.
       }

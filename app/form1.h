@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "base/platform.h"
 #include "base/exit_status.h"
+#include "base/platform.h"
 #include "compiler/description_source.h"
 #include "compiler/lint.h"
 #include "compiler/scenario_state.h"
@@ -32,8 +32,9 @@ struct FinishOutcome {
 // The three driver documents and the three binary files form one set,
 // replaced together. Returns the exit status. Throws FileError when a file
 // cannot be written or deleted; the description files are then gone too and
-// the earlier six files stay as they were.
-int Form_Load(Form1& form, std::ostream& err, bool showWaitIndicator);
+// the earlier six files stay as they were. Every file is written, read and
+// deleted through `fileSystem`.
+int Form_Load(FileSystem& fileSystem, Form1& form, std::ostream& err, bool showWaitIndicator);
 
 // The finishing sequence memorizza_percorso(j), with the two description
 // files taken from `line` and `train`; the binary files are added to

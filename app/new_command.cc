@@ -5,10 +5,10 @@
 
 #include "app/compile_command.h"
 #include "app/documents_command.h"
-#include "base/file_names.h"
 #include "app/form1.h"
-#include "base/platform.h"
 #include "base/file_error.h"
+#include "base/file_names.h"
+#include "base/platform.h"
 #include "documents/document_writer.h"
 #include "documents/embedded_documents.h"
 
@@ -30,7 +30,7 @@ std::string quotedList(const std::vector<std::string>& paths) {
 
 }  // namespace
 
-int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& err) {
+int runNewCommand(FileSystem& fileSystem, const NewOptions& options, std::ostream& out, std::ostream& err) {
   if (std::string problem = namesProblem(options.routeName, options.trainName); !problem.empty())
     return usage(err, problem);
   if (!isFolder(options.outputDir))
@@ -41,7 +41,7 @@ int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& er
 
   // Under the lock no other run of this program writes, compiles or deletes
   // files in the folder between the look below and the renames.
-  FolderLock lock(folder,
+  FolderLock lock(fileSystem, folder,
                   {lineDescriptionName(options.routeName), trainDescriptionName(options.routeName, options.trainName)},
                   standardErrorIsTerminal() ? &err : nullptr);
   std::vector<std::string> inTheWay;
@@ -55,7 +55,7 @@ int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& er
 
   // The pair replaces what is there together, or not at all. A temporary
   // that cannot be created is the folder's failure: the set leaves nothing.
-  ReplacedFileSet files;
+  ReplacedFileSet files(fileSystem);
   const auto start = [&](const std::string& path) -> ReplacedFile* {
     try {
       return &files.add(path);

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/command_line.h"
+#include "base/file_system.h"
 
 // Writes the starter line description ROUTE_linea.txt and train description
 // ROUTE_TRAIN-.txt (Windows-1252, CR LF) into options.outputDir, holding the
@@ -16,6 +17,6 @@
 // replaced under --force stays replaced). Returns the exit status: 0 written;
 // 1 a name refused, the folder missing or not writable, or a file in the
 // way. Throws FileError when a file cannot be written after it was created.
-int runNewCommand(const NewOptions& options, std::ostream& out, std::ostream& err);
+int runNewCommand(FileSystem& fileSystem, const NewOptions& options, std::ostream& out, std::ostream& err);
 
 #endif  // SCENGEN_APP_NEW_COMMAND_H_

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/form1.h"
-#include "base/platform.h"
 #include "app/scenario_input.h"
+#include "base/platform.h"
 #include "base/strings.h"
 #include "base/windows1252.h"
 #include "plot/plot_svg.h"
@@ -18,7 +18,7 @@ int usage(std::ostream& err, const std::string& message) {
 
 }  // namespace
 
-int runPlotCommand(const PlotOptions& options, std::ostream& out, std::ostream& err) {
+int runPlotCommand(FileSystem& fileSystem, const PlotOptions& options, std::ostream& out, std::ostream& err) {
   if (!endsWith(lowerAscii(options.outputFile), ".svg"))
     return usage(err, "the picture's name must end in \".svg\": '" + options.outputFile + "'");
   ScenarioFiles files;
@@ -28,13 +28,13 @@ int runPlotCommand(const PlotOptions& options, std::ostream& out, std::ostream& 
   // lie in it, no other run replaces them while the plot reads them.
   const std::string folder = folderOfPath(options.outputFile);
   if (!isFolder(folder)) return usage(err, "the picture's folder '" + folder + "' does not exist or is not a folder");
-  FolderLock lock(folder, {nameOfPath(options.outputFile)}, standardErrorIsTerminal() ? &err : nullptr);
+  FolderLock lock(fileSystem, folder, {nameOfPath(options.outputFile)}, standardErrorIsTerminal() ? &err : nullptr);
 
   PlotScenario scenario;
-  const int status = loadScenario(files, "plot", &scenario, nullptr, err);
+  const int status = loadScenario(fileSystem, files, "plot", &scenario, nullptr, err);
   if (status >= 0) return status;
 
-  ReplacedFile picture(options.outputFile);
+  ReplacedFile picture(fileSystem, options.outputFile);
   picture.write(renderPlotSvg(scenario));
   picture.commit();
   out << "scengen: drew " << scenario.title << " to " << options.outputFile << "\n";

@@ -3,8 +3,8 @@
 #include "app/compile_command.h"
 #include "app/disk_description.h"
 #include "app/form1.h"
-#include "base/platform.h"
 #include "app/report.h"
+#include "base/platform.h"
 #include "base/strings.h"
 #include "compiler/fault_catalogue.h"
 #include "output/binary_readers.h"
@@ -17,12 +17,12 @@ constexpr size_t kMaxBinaryBytes = size_t{256} << 20;
 
 // Compiles the two descriptions in memory into `scenario`. Returns the exit
 // status, or -1 when there is something to draw.
-int compileDescriptions(const ScenarioFiles& files, const std::string& command, PlotScenario* scenario,
-                        DescriptionDetails* details, std::ostream& err) {
+int compileDescriptions(FileSystem& fileSystem, const ScenarioFiles& files, const std::string& command,
+                        PlotScenario* scenario, DescriptionDetails* details, std::ostream& err) {
   const std::string routeName = routeNameFromLineFile(*files.line).value_or("route");
   const std::string trainName = trainNameFromTrainFile(*files.train, routeName).value_or("train");
   std::string lineText, trainText;
-  if (!readDescriptionFiles(*files.line, *files.train, &lineText, &trainText, err)) return kExitUsageOrFile;
+  if (!readDescriptionFiles(fileSystem, *files.line, *files.train, &lineText, &trainText, err)) return kExitUsageOrFile;
   Form1 form;
   form.routeName = routeName;
   form.trainName = trainName;
@@ -78,10 +78,11 @@ int compileDescriptions(const ScenarioFiles& files, const std::string& command, 
 }
 
 // Reads the binary files into `scenario`. Returns the exit status, or -1.
-int readBinaryFiles(const ScenarioFiles& files, const std::string& command, PlotScenario* scenario, std::ostream& err) {
+int readBinaryFiles(FileSystem& fileSystem, const ScenarioFiles& files, const std::string& command,
+                    PlotScenario* scenario, std::ostream& err) {
   std::string error;
   auto load = [&](const std::string& path) -> std::optional<std::string> {
-    std::optional<std::string> bytes = readWholeFile(path, kMaxBinaryBytes, &error);
+    std::optional<std::string> bytes = readWholeFile(fileSystem, path, kMaxBinaryBytes, &error);
     if (!bytes) err << "scengen: error: cannot read '" << path << "': " << error << "\n";
     return bytes;
   };
@@ -156,8 +157,8 @@ std::string sortScenarioFiles(const std::vector<std::string>& files, ScenarioFil
   return "";
 }
 
-int loadScenario(const ScenarioFiles& files, const std::string& command, PlotScenario* scenario,
+int loadScenario(FileSystem& fileSystem, const ScenarioFiles& files, const std::string& command, PlotScenario* scenario,
                  DescriptionDetails* details, std::ostream& err) {
-  return files.line ? compileDescriptions(files, command, scenario, details, err)
-                    : readBinaryFiles(files, command, scenario, err);
+  return files.line ? compileDescriptions(fileSystem, files, command, scenario, details, err)
+                    : readBinaryFiles(fileSystem, files, command, scenario, err);
 }

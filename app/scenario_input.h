@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_system.h"
 #include "compiler/diagnostics.h"
 #include "compiler/lint.h"
 #include "plot/route_features.h"
@@ -39,8 +40,9 @@ std::string sortScenarioFiles(const std::vector<std::string>& files, ScenarioFil
 // warnings and records, and a compile that stopped before the route length
 // still gives an (empty) scenario to show its faults on. Returns -1 when
 // there is something to draw, or the exit status: 1 a file that cannot be
-// read or decoded, 3 nothing to draw (no route length).
-int loadScenario(const ScenarioFiles& files, const std::string& command, PlotScenario* scenario,
+// read or decoded, 3 nothing to draw (no route length). The files are read
+// through `fileSystem`.
+int loadScenario(FileSystem& fileSystem, const ScenarioFiles& files, const std::string& command, PlotScenario* scenario,
                  DescriptionDetails* details, std::ostream& err);
 
 #endif  // SCENGEN_APP_SCENARIO_INPUT_H_

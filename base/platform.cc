@@ -1,15 +1,15 @@
 // The platform layer's contracts, the same on every system; what the system
-// does for them is asked of base/platform_os.h.
+// does for them is asked of the FileSystem handed in, and for stops of
+// base/platform_os.h.
 #include "base/platform.h"
 
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
-#include "base/platform_os.h"
 #include "base/file_error.h"
+#include "base/platform_os.h"
 
 namespace {
 
@@ -18,57 +18,20 @@ constexpr size_t kWriteBlock = 1 << 20;
 constexpr size_t kDirectWrite = 64 << 10;
 
 // A temporary of a file NAME is named "." NAME "." and random letters or
-// digits (os::createTemporary), in the file's folder.
+// digits (FileSystem::createTemporary), in the file's folder.
 std::string temporaryPrefix(const std::string& path) {
   return folderOfPath(path) + pathSeparator() + "." + nameOfPath(path) + ".";
 }
 
 // A name of the temporaries' pattern of `path` that no file has, or "" when
 // none can be found. Under the folder's lock it stays free.
-std::string freeTemporaryName(const std::string& path) {
-  os::Handle file = os::kNoHandle;
+std::string freeTemporaryName(FileSystem& fileSystem, const std::string& path) {
+  FileSystem::Handle file = FileSystem::kNoHandle;
   std::string name;
-  if (!os::createTemporary(temporaryPrefix(path), &file, &name).empty()) return "";
-  os::closeFile(file);
-  os::removeFile(name);
+  if (!fileSystem.createTemporary(temporaryPrefix(path), &file, &name).empty()) return "";
+  fileSystem.closeFile(file);
+  fileSystem.removeFile(name);
   return name;
-}
-
-// The fault armed by injectFileFault: `countdown` calls of `operation` to go,
-// the last of which fails; 0 when none is armed.
-struct InjectedFault {
-  FileOperation operation = FileOperation::Create;
-  int countdown = 0;
-  int error = 0;
-};
-InjectedFault injected;
-
-// Whether this call of `operation` is the one to fail; sets `error` to the
-// injected errno value when it is.
-bool injectedFailure(FileOperation operation, int* error) {
-  if (injected.countdown == 0 || injected.operation != operation) return false;
-  if (--injected.countdown > 0) return false;
-  *error = injected.error;
-  return true;
-}
-
-// The reason for an injected failure, in the system's words.
-std::string injectedReason(int error) { return std::strerror(error); }
-
-// Runs `call` unless this is the call of `operation` that is to fail;
-// returns the reason of the failure, or "".
-template <typename Call>
-std::string unlessInjected(FileOperation operation, Call call) {
-  int error = 0;
-  return injectedFailure(operation, &error) ? injectedReason(error) : call();
-}
-
-// The reason an injected fault gives a write, or "". A write that a signal
-// interrupts is made again (os::writeSome does so itself): an injected
-// EINTR only delays it.
-std::string injectedWriteFailure() {
-  int error = 0;
-  return injectedFailure(FileOperation::Write, &error) && error != EINTR ? injectedReason(error) : "";
 }
 
 // The states of an entry of the stop list.
@@ -131,12 +94,6 @@ class StopSignalsHeld {
 
 }  // namespace
 
-void injectFileFault(FileOperation operation, int nth, int error) {
-  injected = InjectedFault{operation, nth > 0 ? nth : 0, error};
-}
-
-void clearFileFault() { injected = InjectedFault{}; }
-
 std::string folderOfPath(const std::string& path) {
   const size_t root = pathRootLength(path);
   size_t separator = path.size();
@@ -152,27 +109,24 @@ std::string nameOfPath(const std::string& path) {
   return path.substr(start);
 }
 
-void removeFile(const std::string& path) {
-  int error = 0;
-  if (injectedFailure(FileOperation::Remove, &error)) {
-    if (error != ENOENT) throw FileError("delete", path, injectedReason(error));
-    return;
-  }
-  if (std::string reason = os::removeFile(path); !reason.empty()) throw FileError("delete", path, reason);
+void removeFile(FileSystem& fileSystem, const std::string& path) {
+  if (std::string reason = fileSystem.removeFile(path); !reason.empty()) throw FileError("delete", path, reason);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes, std::string* error) {
-  os::Handle file = os::kNoHandle;
-  os::FileKind kind = os::FileKind::Other;
+std::optional<std::string> readWholeFile(FileSystem& fileSystem, const std::string& path, size_t maxBytes,
+                                         std::string* error) {
+  using FileKind = FileSystem::FileKind;
+  FileSystem::Handle file = FileSystem::kNoHandle;
+  FileKind kind = FileKind::Other;
   uint64_t size = 0;
-  if (std::string reason = os::openForReading(path, &file, &kind, &size); !reason.empty()) {
+  if (std::string reason = fileSystem.openForReading(path, &file, &kind, &size); !reason.empty()) {
     *error = reason;
     return std::nullopt;
   }
   std::string content, reason;
-  if (kind == os::FileKind::Folder) {
+  if (kind == FileKind::Folder) {
     reason = "is a folder";
-  } else if (kind != os::FileKind::RegularFile) {
+  } else if (kind != FileKind::RegularFile) {
     reason = "not a regular file";
   } else if (size > maxBytes) {
     reason = "larger than " + std::to_string(maxBytes / (1 << 20)) + " MiB, more than any scenario needs";
@@ -181,14 +135,14 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
     size_t done = 0;
     while (done < content.size()) {
       size_t read = 0;
-      reason = os::readSome(file, content.data() + done, content.size() - done, &read);
+      reason = fileSystem.readSome(file, content.data() + done, content.size() - done, &read);
       // At 0 the file shrank while being read.
       if (!reason.empty() || read == 0) break;
       done += read;
     }
     content.resize(done);
   }
-  os::closeFile(file);
+  fileSystem.closeFile(file);
   if (!reason.empty()) {
     *error = reason;
     return std::nullopt;
@@ -196,12 +150,12 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
   return content;
 }
 
-ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {
+ReplacedFile::ReplacedFile(FileSystem& fileSystem, std::string path)
+    : file_system_(fileSystem), path_(std::move(path)) {
   {
     // A stop between the creation and the listing would leave the file.
     StopSignalsHeld held;
-    std::string reason = unlessInjected(
-        FileOperation::Create, [&] { return os::createTemporary(temporaryPrefix(path_), &file_, &temp_path_); });
+    std::string reason = file_system_.createTemporary(temporaryPrefix(path_), &file_, &temp_path_);
     if (!reason.empty()) throw FileError(path_, reason);
     stop_slot_ = listForStop(temp_path_);
   }
@@ -209,13 +163,13 @@ ReplacedFile::ReplacedFile(std::string path) : path_(std::move(path)) {
 }
 
 ReplacedFile::~ReplacedFile() {
-  if (file_ != os::kNoHandle) os::closeFile(file_);
+  if (file_ != FileSystem::kNoHandle) file_system_.closeFile(file_);
   dropTemporary();
 }
 
 void ReplacedFile::dropTemporary() {
-  if (!temp_path_.empty()) os::removeFile(temp_path_);
-  if (!kept_path_.empty()) os::removeFile(kept_path_);
+  if (!temp_path_.empty()) file_system_.removeFile(temp_path_);
+  if (!kept_path_.empty()) file_system_.removeFile(kept_path_);
   temp_path_.clear();
   kept_path_.clear();
   unlistForStop(stop_slot_);
@@ -223,14 +177,14 @@ void ReplacedFile::dropTemporary() {
 }
 
 void ReplacedFile::fail(const std::string& reason) {
-  if (file_ != os::kNoHandle) os::closeFile(file_);
-  file_ = os::kNoHandle;
+  if (file_ != FileSystem::kNoHandle) file_system_.closeFile(file_);
+  file_ = FileSystem::kNoHandle;
   dropTemporary();
   throw FileError(path_, reason);
 }
 
 void ReplacedFile::write(std::string_view bytes) {
-  if (file_ == os::kNoHandle) throw FileError(path_, "the file is already closed");
+  if (file_ == FileSystem::kNoHandle) throw FileError(path_, "the file is already closed");
   // A large block (the binary writers hand over whole blocks) goes to the
   // file straight from the caller's memory: copying it into the buffer
   // first would only cost time. What is buffered goes before it.
@@ -246,20 +200,19 @@ void ReplacedFile::write(std::string_view bytes) {
 void ReplacedFile::writeAll(std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    if (std::string injected = injectedWriteFailure(); !injected.empty()) fail(injected);
     size_t written = 0;
-    if (std::string reason = os::writeSome(file_, bytes.substr(done), &written); !reason.empty()) fail(reason);
+    if (std::string reason = file_system_.writeSome(file_, bytes.substr(done), &written); !reason.empty()) fail(reason);
+    if (written == 0) fail("the file takes no more bytes");
     done += written;
   }
 }
 
 void ReplacedFile::writeAt(uint64_t offset, std::string_view bytes) {
-  if (file_ == os::kNoHandle) throw FileError(path_, "the file is already closed");
+  if (file_ == FileSystem::kNoHandle) throw FileError(path_, "the file is already closed");
   size_t done = 0;
   while (done < bytes.size()) {
-    if (std::string injected = injectedWriteFailure(); !injected.empty()) fail(injected);
     size_t written = 0;
-    std::string reason = os::writeSomeAt(file_, bytes.substr(done), offset + done, &written);
+    std::string reason = file_system_.writeSomeAt(file_, bytes.substr(done), offset + done, &written);
     if (!reason.empty()) fail(reason);
     if (written == 0) fail("the file takes no more bytes");
     done += written;
@@ -272,15 +225,12 @@ void ReplacedFile::flush() {
 }
 
 void ReplacedFile::finish() {
-  if (file_ == os::kNoHandle) throw FileError(path_, "the file is already closed");
+  if (file_ == FileSystem::kNoHandle) throw FileError(path_, "the file is already closed");
   flush();
   // Decision: no fsync before the rename; the README says why.
-  const os::Handle file = file_;
-  file_ = os::kNoHandle;
-  std::string reason = os::closeFile(file);
-  int error = 0;
-  if (injectedFailure(FileOperation::Close, &error)) reason = injectedReason(error);
-  if (!reason.empty()) fail(reason);
+  const FileSystem::Handle file = file_;
+  file_ = FileSystem::kNoHandle;
+  if (std::string reason = file_system_.closeFile(file); !reason.empty()) fail(reason);
 }
 
 void ReplacedFile::keepEarlier() {
@@ -288,12 +238,12 @@ void ReplacedFile::keepEarlier() {
   if (!target_existed_) return;
   // Where the file system has no hard links the earlier file cannot be
   // kept, and a later failure in the set leaves this file new.
-  kept_path_ = freeTemporaryName(path_);
-  if (!kept_path_.empty() && !os::hardLink(path_, kept_path_).empty()) kept_path_.clear();
+  kept_path_ = freeTemporaryName(file_system_, path_);
+  if (!kept_path_.empty() && !file_system_.hardLink(path_, kept_path_).empty()) kept_path_.clear();
 }
 
 std::string ReplacedFile::place() {
-  std::string reason = unlessInjected(FileOperation::Rename, [&] { return os::renameReplacing(temp_path_, path_); });
+  std::string reason = file_system_.renameReplacing(temp_path_, path_);
   if (reason.empty()) placed_ = true;
   return reason;
 }
@@ -301,9 +251,9 @@ std::string ReplacedFile::place() {
 void ReplacedFile::undo() {
   if (!placed_) return;
   if (!kept_path_.empty()) {
-    if (os::renameReplacing(kept_path_, path_).empty()) kept_path_.clear();
+    if (file_system_.renameReplacing(kept_path_, path_).empty()) kept_path_.clear();
   } else if (!target_existed_) {
-    os::renameReplacing(path_, temp_path_);
+    file_system_.renameReplacing(path_, temp_path_);
   }
   placed_ = false;
 }
@@ -314,8 +264,8 @@ void ReplacedFile::commit() {
   dropTemporary();
 }
 
-void replaceFileWith(const std::string& path, std::string_view content) {
-  ReplacedFile file(path);
+void replaceFileWith(FileSystem& fileSystem, const std::string& path, std::string_view content) {
+  ReplacedFile file(fileSystem, path);
   file.write(content);
   file.commit();
 }
@@ -324,7 +274,7 @@ ReplacedFileSet::~ReplacedFileSet() = default;
 
 ReplacedFile& ReplacedFileSet::add(const std::string& path) {
   if (!files_.empty()) files_.back()->finish();
-  files_.push_back(std::make_unique<ReplacedFile>(path));
+  files_.push_back(std::make_unique<ReplacedFile>(file_system_, path));
   return *files_.back();
 }
 
@@ -352,9 +302,9 @@ void ReplacedFileSet::commit() {
 namespace {
 
 // Whether `entry` is named as a temporary of `name` is: "." NAME "." and
-// six letters or digits, as os::createTemporary makes them.
+// six letters or digits, as FileSystem::createTemporary makes them.
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
-  const size_t random = os::kTemporaryRandomLength;
+  const size_t random = FileSystem::kTemporaryRandomLength;
   if (entry.size() != 1 + name.size() + 1 + random || entry[0] != '.' || entry.compare(1, name.size(), name) != 0 ||
       entry[1 + name.size()] != '.')
     return false;
@@ -365,8 +315,10 @@ bool isTemporaryOf(const std::string& entry, const std::string& name) {
 
 }  // namespace
 
-FolderLock::FolderLock(const std::string& folder, const std::vector<std::string>& names, std::ostream* waitNote) {
-  std::string reason = os::lockFolder(
+FolderLock::FolderLock(FileSystem& fileSystem, const std::string& folder, const std::vector<std::string>& names,
+                       std::ostream* waitNote)
+    : file_system_(fileSystem) {
+  std::string reason = file_system_.lockFolder(
       folder,
       [&] {
         if (waitNote != nullptr)
@@ -374,14 +326,14 @@ FolderLock::FolderLock(const std::string& folder, const std::vector<std::string>
       },
       &lock_);
   if (!reason.empty()) throw FileError("lock", folder, reason);
-  os::removePlainFilesIn(lock_, folder, [&names](const std::string& entry) {
+  file_system_.removePlainFilesIn(lock_, folder, [&names](const std::string& entry) {
     for (const std::string& name : names)
       if (isTemporaryOf(entry, name)) return true;
     return false;
   });
 }
 
-FolderLock::~FolderLock() { os::unlockFolder(lock_); }
+FolderLock::~FolderLock() { file_system_.unlockFolder(lock_); }
 
 void removeListedFilesWhenStopped() { os::onStop(removeListedFilesAndEnd); }
 

@@ -1,6 +1,7 @@
 // The platform layer: the few file-system and process operations the run
-// needs, on POSIX and on Windows. What differs between the two is below
-// base/platform_os.h, one source for each system.
+// needs, on POSIX and on Windows. The writes, reads and locks are built
+// from the FileSystem they are handed (base/file_system.h); what differs
+// between the systems is in one source for each system.
 #ifndef SCENGEN_BASE_PLATFORM_H_
 #define SCENGEN_BASE_PLATFORM_H_
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/byte_sink.h"
+#include "base/file_system.h"
 
 // The folder of the running executable, as the kernel reports it, without a
 // trailing separator. Throws FileError when it cannot be found.
@@ -44,11 +46,12 @@ bool somethingAt(const std::string& path);
 bool sameFile(const std::string& a, const std::string& b);
 
 // Deletes a file; a missing file is not an error. Throws FileError.
-void removeFile(const std::string& path);
+void removeFile(FileSystem& fileSystem, const std::string& path);
 
 // Reads a whole file. Returns nullopt and sets `error` when the file cannot
 // be read or is larger than `maxBytes`.
-std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes, std::string* error);
+std::optional<std::string> readWholeFile(FileSystem& fileSystem, const std::string& path, size_t maxBytes,
+                                         std::string* error);
 
 // The replace rule: the new content goes to a temporary file in the same
 // folder, named "." NAME ".XXXXXX", which is renamed over the target by
@@ -59,8 +62,9 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
 // (below). Writes are buffered into large blocks.
 class ReplacedFile : public ByteSink {
  public:
-  // Creates the temporary file. Throws FileError naming `path`.
-  explicit ReplacedFile(std::string path);
+  // Creates the temporary file in `fileSystem`, which must outlive this.
+  // Throws FileError naming `path`.
+  ReplacedFile(FileSystem& fileSystem, std::string path);
   ~ReplacedFile() override;
   ReplacedFile(const ReplacedFile&) = delete;
   ReplacedFile& operator=(const ReplacedFile&) = delete;
@@ -90,18 +94,19 @@ class ReplacedFile : public ByteSink {
   // Removes the temporary and the earlier file's second name, if they exist.
   void dropTemporary();
 
+  FileSystem& file_system_;
   std::string path_;
   std::string temp_path_;
-  std::string kept_path_;        // the earlier file's second name, or ""
-  bool target_existed_ = false;  // as keepEarlier() found it
-  std::intptr_t file_ = -1;      // the temporary, an os::Handle, while it is open
-  int stop_slot_ = -1;           // the temporary's entry on the stop list, or -1
+  std::string kept_path_;                            // the earlier file's second name, or ""
+  bool target_existed_ = false;                      // as keepEarlier() found it
+  FileSystem::Handle file_ = FileSystem::kNoHandle;  // the temporary, while it is open
+  int stop_slot_ = -1;                               // the temporary's entry on the stop list, or -1
   std::string buffer_;
   bool placed_ = false;
 };
 
 // Replaces `path` whole with `content`.
-void replaceFileWith(const std::string& path, std::string_view content);
+void replaceFileWith(FileSystem& fileSystem, const std::string& path, std::string_view content);
 
 // Files that belong together, replaced together: each is written to its
 // temporary first, and only when all are complete does commit() rename them
@@ -113,7 +118,8 @@ void replaceFileWith(const std::string& path, std::string_view content);
 // after the other: adding a file finishes the one added before it.
 class ReplacedFileSet {
  public:
-  ReplacedFileSet() = default;
+  // The files are written into `fileSystem`, which must outlive this.
+  explicit ReplacedFileSet(FileSystem& fileSystem) : file_system_(fileSystem) {}
   ~ReplacedFileSet();
   ReplacedFileSet(const ReplacedFileSet&) = delete;
   ReplacedFileSet& operator=(const ReplacedFileSet&) = delete;
@@ -127,6 +133,7 @@ class ReplacedFileSet {
   void commit();
 
  private:
+  FileSystem& file_system_;
   std::vector<std::unique_ptr<ReplacedFile>> files_;
 };
 
@@ -134,7 +141,7 @@ class ReplacedFileSet {
 // same folder follow one another instead of working on each other's files.
 // Every command that writes into a folder holds it for as long as it writes
 // there. No lock file is left behind, and the system releases the lock
-// when the process ends, however it ends (see os::lockFolder).
+// when the process ends, however it ends (see FileSystem::lockFolder).
 class FolderLock {
  public:
   // Takes the lock, waiting without a time limit while another process
@@ -142,14 +149,16 @@ class FolderLock {
   // "scengen: waiting for another scengen run in FOLDER". Then removes the
   // temporaries that a killed run left for `names` in the folder (holding
   // the lock proves that no one is writing them). Throws FileError when the
-  // folder cannot be opened or locked.
-  FolderLock(const std::string& folder, const std::vector<std::string>& names, std::ostream* waitNote);
+  // folder cannot be opened or locked. `fileSystem` must outlive the lock.
+  FolderLock(FileSystem& fileSystem, const std::string& folder, const std::vector<std::string>& names,
+             std::ostream* waitNote);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  std::intptr_t lock_ = -1;  // an os::Handle
+  FileSystem& file_system_;
+  FileSystem::Handle lock_ = FileSystem::kNoHandle;
 };
 
 // The stop list: files to remove when SIGINT, SIGTERM or SIGHUP stops the
@@ -214,22 +223,5 @@ class ConsoleStreams {
   struct State;
   std::unique_ptr<State> state_;
 };
-
-// The file operations of this layer that a test can make fail.
-enum class FileOperation {
-  Create,  // creating the temporary of a ReplacedFile
-  Write,   // one write into it
-  Close,   // its close before the rename
-  Rename,  // the rename over the target (one call per file of a set)
-  Remove,  // removeFile
-};
-
-// Test hook: the `nth` call (1 for the next one) of `operation` from now on
-// fails with the errno value `error` instead of reaching the system, once;
-// the calls before it run as usual. One fault is armed at a time; arming one
-// replaces the last. The run itself never arms one.
-void injectFileFault(FileOperation operation, int nth, int error);
-// Disarms the injected fault, if it has not fired yet.
-void clearFileFault();
 
 #endif  // SCENGEN_BASE_PLATFORM_H_

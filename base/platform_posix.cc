@@ -13,10 +13,11 @@
 
 #include <vector>
 
+#include "base/file_error.h"
+#include "base/file_system.h"
 #include "base/platform.h"
 #include "base/platform_os.h"
 #include "base/shell_word.h"
-#include "base/file_error.h"
 
 namespace {
 
@@ -83,9 +84,7 @@ ConsoleStreams::~ConsoleStreams() = default;
 
 void ConsoleStreams::holdOwnWindow() {}
 
-namespace os {
-
-std::string createTemporary(const std::string& prefix, Handle* handle, std::string* path) {
+std::string SystemFileSystem::createTemporary(const std::string& prefix, Handle* handle, std::string* path) {
   std::string pattern = prefix + std::string(kTemporaryRandomLength, 'X');
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -100,7 +99,7 @@ std::string createTemporary(const std::string& prefix, Handle* handle, std::stri
   return "";
 }
 
-std::string writeSome(Handle file, std::string_view bytes, size_t* written) {
+std::string SystemFileSystem::writeSome(Handle file, std::string_view bytes, size_t* written) {
   for (;;) {
     ssize_t n = ::write(static_cast<int>(file), bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -110,7 +109,7 @@ std::string writeSome(Handle file, std::string_view bytes, size_t* written) {
   }
 }
 
-std::string writeSomeAt(Handle file, std::string_view bytes, uint64_t offset, size_t* written) {
+std::string SystemFileSystem::writeSomeAt(Handle file, std::string_view bytes, uint64_t offset, size_t* written) {
   for (;;) {
     ssize_t n = pwrite(static_cast<int>(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
@@ -120,26 +119,26 @@ std::string writeSomeAt(Handle file, std::string_view bytes, uint64_t offset, si
   }
 }
 
-std::string closeFile(Handle file) { return close(static_cast<int>(file)) == 0 ? "" : systemReason(errno); }
+std::string SystemFileSystem::closeFile(Handle file) {
+  return close(static_cast<int>(file)) == 0 ? "" : systemReason(errno);
+}
 
-std::string renameReplacing(const std::string& from, const std::string& to) {
+std::string SystemFileSystem::renameReplacing(const std::string& from, const std::string& to) {
   // A plain rename: ext4 forces the data of a file renamed over another to
   // disk before the rename is committed, so that a crash soon after leaves
   // the old file or the new one, not an empty one (see the README on sync).
   return rename(from.c_str(), to.c_str()) == 0 ? "" : systemReason(errno);
 }
 
-std::string hardLink(const std::string& from, const std::string& to) {
+std::string SystemFileSystem::hardLink(const std::string& from, const std::string& to) {
   return link(from.c_str(), to.c_str()) == 0 ? "" : systemReason(errno);
 }
 
-std::string removeFile(const std::string& path) {
+std::string SystemFileSystem::removeFile(const std::string& path) {
   return unlink(path.c_str()) == 0 || errno == ENOENT ? "" : systemReason(errno);
 }
 
-void removeFileWhileStopping(const char* path) { unlink(path); }
-
-std::string openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size) {
+std::string SystemFileSystem::openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer that may never
   // come. Reads of a regular file do not heed the flag.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -156,7 +155,7 @@ std::string openForReading(const std::string& path, Handle* file, FileKind* kind
   return "";
 }
 
-std::string readSome(Handle file, char* into, size_t size, size_t* read) {
+std::string SystemFileSystem::readSome(Handle file, char* into, size_t size, size_t* read) {
   for (;;) {
     ssize_t n = ::read(static_cast<int>(file), into, size);
     if (n < 0 && errno == EINTR) continue;
@@ -166,7 +165,8 @@ std::string readSome(Handle file, char* into, size_t size, size_t* read) {
   }
 }
 
-std::string lockFolder(const std::string& folder, const std::function<void()>& beforeWaiting, Handle* lock) {
+std::string SystemFileSystem::lockFolder(const std::string& folder, const std::function<void()>& beforeWaiting,
+                                         Handle* lock) {
   // flock() on the folder's own descriptor.
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return systemReason(errno);
@@ -186,12 +186,13 @@ std::string lockFolder(const std::string& folder, const std::function<void()>& b
   return "";
 }
 
-void unlockFolder(Handle lock) {
+void SystemFileSystem::unlockFolder(Handle lock) {
   // Closing the descriptor releases the lock.
   if (lock != kNoHandle) close(static_cast<int>(lock));
 }
 
-void removePlainFilesIn(Handle lock, const std::string&, const std::function<bool(const std::string&)>& isStale) {
+void SystemFileSystem::removePlainFilesIn(Handle lock, const std::string&,
+                                          const std::function<bool(const std::string&)>& isStale) {
   // Through the locked descriptor: the folder listed is the one locked,
   // whatever its path has come to name since.
   const int folderFd = static_cast<int>(lock);
@@ -210,6 +211,10 @@ void removePlainFilesIn(Handle lock, const std::string&, const std::function<boo
   }
   closedir(dir);
 }
+
+namespace os {
+
+void removeFileWhileStopping(const char* path) { unlink(path); }
 
 int holdStops() {
   sigset_t signals, old;

@@ -20,11 +20,12 @@
 #include <streambuf>
 #include <vector>
 
+#include "base/file_error.h"
 #include "base/file_names.h"
+#include "base/file_system.h"
 #include "base/platform.h"
 #include "base/platform_os.h"
 #include "base/shell_word.h"
-#include "base/file_error.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::wstring systemPath(const std::string& path) {
   return L"\\\\?\\" + full;
 }
 
-HANDLE handleOf(os::Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE handleOf(FileSystem::Handle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // The identity of a file or folder: its volume and its index on it.
 bool identityOf(const std::string& path, BY_HANDLE_FILE_INFORMATION* info) {
@@ -303,9 +304,7 @@ void ConsoleStreams::holdOwnWindow() {
   ReadConsoleW(input, line, 256, &read, nullptr);
 }
 
-namespace os {
-
-std::string createTemporary(const std::string& prefix, Handle* handle, std::string* path) {
+std::string SystemFileSystem::createTemporary(const std::string& prefix, Handle* handle, std::string* path) {
   static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
@@ -333,7 +332,7 @@ std::string createTemporary(const std::string& prefix, Handle* handle, std::stri
   return systemReason(ERROR_FILE_EXISTS);
 }
 
-std::string writeSome(Handle file, std::string_view bytes, size_t* written) {
+std::string SystemFileSystem::writeSome(Handle file, std::string_view bytes, size_t* written) {
   DWORD count = 0;
   const DWORD size = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
   if (!WriteFile(handleOf(file), bytes.data(), size, &count, nullptr)) return lastReason();
@@ -342,7 +341,7 @@ std::string writeSome(Handle file, std::string_view bytes, size_t* written) {
   return "";
 }
 
-std::string writeSomeAt(Handle file, std::string_view bytes, uint64_t offset, size_t* written) {
+std::string SystemFileSystem::writeSomeAt(Handle file, std::string_view bytes, uint64_t offset, size_t* written) {
   // A write at an offset moves the file's position past it: the position
   // of the sequential writes is put back after it.
   LARGE_INTEGER position, zero{};
@@ -360,9 +359,9 @@ std::string writeSomeAt(Handle file, std::string_view bytes, uint64_t offset, si
   return "";
 }
 
-std::string closeFile(Handle file) { return CloseHandle(handleOf(file)) ? "" : lastReason(); }
+std::string SystemFileSystem::closeFile(Handle file) { return CloseHandle(handleOf(file)) ? "" : lastReason(); }
 
-std::string renameReplacing(const std::string& from, const std::string& to) {
+std::string SystemFileSystem::renameReplacing(const std::string& from, const std::string& to) {
   // Write through: the call returns once the rename is on the disk.
   return MoveFileExW(systemPath(from).c_str(), systemPath(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
@@ -370,21 +369,17 @@ std::string renameReplacing(const std::string& from, const std::string& to) {
              : lastReason();
 }
 
-std::string hardLink(const std::string& from, const std::string& to) {
+std::string SystemFileSystem::hardLink(const std::string& from, const std::string& to) {
   return CreateHardLinkW(systemPath(to).c_str(), systemPath(from).c_str(), nullptr) ? "" : lastReason();
 }
 
-std::string removeFile(const std::string& path) {
+std::string SystemFileSystem::removeFile(const std::string& path) {
   if (DeleteFileW(systemPath(path).c_str())) return "";
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? "" : systemReason(error);
 }
 
-// The console's handler runs on a thread of its own, where memory can be
-// had: the path is converted as anywhere else.
-void removeFileWhileStopping(const char* path) { DeleteFileW(systemPath(path).c_str()); }
-
-std::string openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size) {
+std::string SystemFileSystem::openForReading(const std::string& path, Handle* file, FileKind* kind, uint64_t* size) {
   // Backup semantics: a folder opens too, and is told apart below.
   HANDLE opened =
       CreateFileW(systemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -408,7 +403,7 @@ std::string openForReading(const std::string& path, Handle* file, FileKind* kind
   return "";
 }
 
-std::string readSome(Handle file, char* into, size_t size, size_t* read) {
+std::string SystemFileSystem::readSome(Handle file, char* into, size_t size, size_t* read) {
   DWORD count = 0;
   if (!ReadFile(handleOf(file), into, static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), &count, nullptr))
     return lastReason();
@@ -416,7 +411,8 @@ std::string readSome(Handle file, char* into, size_t size, size_t* read) {
   return "";
 }
 
-std::string lockFolder(const std::string& folder, const std::function<void()>& beforeWaiting, Handle* lock) {
+std::string SystemFileSystem::lockFolder(const std::string& folder, const std::function<void()>& beforeWaiting,
+                                         Handle* lock) {
   // Decision: Windows locks no byte range of a folder, so the lock is a
   // mutex named after the folder's volume and file index: no file stands
   // for it, every spelling of the folder finds the same one, and the
@@ -444,13 +440,14 @@ std::string lockFolder(const std::string& folder, const std::function<void()>& b
   return "";
 }
 
-void unlockFolder(Handle lock) {
+void SystemFileSystem::unlockFolder(Handle lock) {
   if (lock == kNoHandle) return;
   ReleaseMutex(handleOf(lock));
   CloseHandle(handleOf(lock));
 }
 
-void removePlainFilesIn(Handle, const std::string& folder, const std::function<bool(const std::string&)>& isStale) {
+void SystemFileSystem::removePlainFilesIn(Handle, const std::string& folder,
+                                          const std::function<bool(const std::string&)>& isStale) {
   WIN32_FIND_DATAW entry;
   HANDLE search = FindFirstFileExW(systemPath(pathInFolder(folder, "*")).c_str(), FindExInfoBasic, &entry,
                                    FindExSearchNameMatch, nullptr, 0);
@@ -463,6 +460,12 @@ void removePlainFilesIn(Handle, const std::string& folder, const std::function<b
   } while (FindNextFileW(search, &entry));
   FindClose(search);
 }
+
+namespace os {
+
+// The console's handler runs on a thread of its own, where memory can be
+// had: the path is converted as anywhere else.
+void removeFileWhileStopping(const char* path) { DeleteFileW(systemPath(path).c_str()); }
 
 int holdStops() {
   if (stopHolds++ == 0) AcquireSRWLockExclusive(&stopLock);

@@ -6,8 +6,9 @@
 
 #include "app/bash_completion.h"
 #include "app/man_page.h"
-#include "base/platform.h"
 #include "base/file_error.h"
+#include "base/file_system.h"
+#include "base/platform.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -15,8 +16,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    replaceFileWith(argv[1], manPage(argv[3]));
-    replaceFileWith(argv[2], bashCompletion());
+    SystemFileSystem fileSystem;
+    replaceFileWith(fileSystem, argv[1], manPage(argv[3]));
+    replaceFileWith(fileSystem, argv[2], bashCompletion());
   } catch (const FileError& e) {
     std::cerr << "scengen_install_files: error: " << e.what() << "\n";
     return 1;

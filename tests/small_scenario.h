@@ -47,7 +47,8 @@ inline int loadDescriptions(const TestFolder& folder, const std::string& line, c
   files.line = folder.file("S_linea.txt");
   files.train = folder.file("S_T-.txt");
   std::ostringstream messages;
-  const int status = loadScenario(files, "view", scenario, details, messages);
+  SystemFileSystem fileSystem;
+  const int status = loadScenario(fileSystem, files, "view", scenario, details, messages);
   if (err) *err = messages.str();
   return status;
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "base/platform.h"
 #include "base/file_error.h"
+#include "base/file_system.h"
+#include "base/platform.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args = programArguments(argc, argv);
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    FolderLock lock(args[0], {}, nullptr);
+    SystemFileSystem fileSystem;
+    FolderLock lock(fileSystem, args[0], {}, nullptr);
     std::cout << "locked" << std::endl;
     std::string line;
     std::getline(std::cin, line);

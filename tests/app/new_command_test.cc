@@ -8,9 +8,10 @@
 #include <sstream>
 
 #include "app/compile_command.h"
-#include "base/platform.h"
 #include "base/file_error.h"
+#include "base/platform.h"
 #include "tests/document_lines.h"
+#include "tests/fault_injecting_file_system.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
@@ -20,16 +21,16 @@ void writeFile(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-// Runs the command in this process, as main() does.
-int runNew(const std::string& route, const std::string& train, const std::string& folder, bool force,
-           std::string* err) {
+// Runs the command in this process, as main() does, on `fileSystem`.
+int runNew(FileSystem& fileSystem, const std::string& route, const std::string& train, const std::string& folder,
+           bool force, std::string* err) {
   NewOptions options;
   options.routeName = route;
   options.trainName = train;
   options.outputDir = folder;
   options.force = force;
   std::ostringstream out, errors;
-  int status = runNewCommand(options, out, errors);
+  int status = runNewCommand(fileSystem, options, out, errors);
   *err = errors.str();
   return status;
 }
@@ -146,10 +147,10 @@ TEST(NewCommandTest, RefusesWhatCompileRefusesAndAMissingFolder) {
 TEST(NewCommandTest, AFolderThatCannotBeWrittenIsNamedAndLeftAsItWas) {
   TestFolder folder;
   for (int nth : {1, 2}) {
-    injectFileFault(FileOperation::Create, nth, EACCES);
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.failCall(FileOperation::Create, nth, EACCES);
     std::string err;
-    EXPECT_EQ(runNew("R", "T", folder.path(), false, &err), 1);
-    clearFileFault();
+    EXPECT_EQ(runNew(fileSystem, "R", "T", folder.path(), false, &err), 1);
     EXPECT_EQ(err, "scengen: error: new: cannot write into the folder '" + folder.path() + "': Permission denied\n");
     EXPECT_TRUE(folder.entries().empty()) << nth;
   }
@@ -172,10 +173,11 @@ TEST(NewCommandTest, AFailureWhileWritingLeavesNoFileOfThePairBehind) {
     for (bool oldTrain : {false, true}) {
       TestFolder folder;
       if (oldTrain) writeFile(folder.file("R_T-.txt"), "old train");
-      injectFileFault(c.operation, c.nth, ENOSPC);
+      FaultInjectingFileSystem fileSystem;
+      fileSystem.failCall(c.operation, c.nth, ENOSPC);
       std::string err;
-      EXPECT_THROW(runNew("R", "T", folder.path(), true, &err), FileError) << static_cast<int>(c.operation) << c.nth;
-      clearFileFault();
+      EXPECT_THROW(runNew(fileSystem, "R", "T", folder.path(), true, &err), FileError)
+          << fileOperationName(c.operation) << c.nth;
       EXPECT_EQ(folder.entries(), oldTrain ? std::vector<std::string>{"R_T-.txt"} : std::vector<std::string>{});
       if (oldTrain) {
         EXPECT_EQ(readFileForTest(folder.file("R_T-.txt")), "old train");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/file_error.h"
+#include "tests/fault_injecting_file_system.h"
 #include "tests/test_folder.h"
 
 namespace {
@@ -30,20 +31,22 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 TEST(ReplaceRuleTest, ReplacesALongerEarlierFileWhole) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
   std::string path = folder.path() + "/a.txt";
-  replaceFileWith(path, std::string(1000, 'x'));
-  replaceFileWith(path, "short");
+  replaceFileWith(fileSystem, path, std::string(1000, 'x'));
+  replaceFileWith(fileSystem, path, "short");
   EXPECT_EQ(slurp(path), "short");
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"a.txt"});  // no temporary left
 }
 
 TEST(ReplaceRuleTest, LargeContentInManyWrites) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
   std::string path = folder.path() + "/big.bin";
   std::string expected;
   {
-    ReplacedFile file(path);
+    ReplacedFile file(fileSystem, path);
     for (int i = 0; i < 3000; ++i) {
       std::string chunk(997, static_cast<char>('a' + i % 26));
       file.write(chunk);
@@ -57,6 +60,7 @@ TEST(ReplaceRuleTest, LargeContentInManyWrites) {
 }
 
 TEST(ReplaceRuleTest, WritesOfEverySizeKeepTheirOrder) {
+  SystemFileSystem fileSystem;
   // Small writes are gathered in the buffer, large ones go to the file
   // directly: whatever the mix, the file holds the bytes in write order.
   const size_t sizes[] = {10, (64 << 10) - 1, 64 << 10, 1, (64 << 10) + 1, 3, 1 << 20, (1 << 20) - 5, (1 << 20) + 7,
@@ -65,7 +69,7 @@ TEST(ReplaceRuleTest, WritesOfEverySizeKeepTheirOrder) {
   std::string path = folder.path() + "/mixed.bin";
   std::string expected;
   {
-    ReplacedFile file(path);
+    ReplacedFile file(fileSystem, path);
     char fill = 'a';
     for (size_t size : sizes) {
       std::string chunk(size, fill++);
@@ -77,12 +81,39 @@ TEST(ReplaceRuleTest, WritesOfEverySizeKeepTheirOrder) {
   EXPECT_EQ(slurp(path), expected);
 }
 
+// The system may take fewer bytes than a write hands it: the rest follows,
+// at its place, for buffered, direct (64 KiB and more) and positioned
+// writes alike.
+TEST(ReplaceRuleTest, WritesCutShortAreCompletedAtTheirPlace) {
+  TestFolder folder;
+  for (size_t limit : {size_t{1}, size_t{3}, size_t{4096}}) {
+    SCOPED_TRACE(limit);
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.limitWrites(limit);
+    const std::string path = folder.file("cut" + std::to_string(limit));
+    std::string expected = "head" + std::string(70000, 'd') + "tail";
+    {
+      ReplacedFile file(fileSystem, path);
+      file.write("head");
+      file.write(std::string(70000, 'd'));  // direct: "head" goes out before it
+      file.writeAt(2, "XYZW");
+      file.writeAt(69990, std::string(14, 'p'));
+      file.write("tail");
+      file.commit();
+    }
+    expected.replace(2, 4, "XYZW");
+    expected.replace(69990, 14, std::string(14, 'p'));
+    EXPECT_EQ(slurp(path), expected);
+  }
+}
+
 TEST(ReplaceRuleTest, UncommittedFileLeavesTheOldOneAndNoTemporary) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
   std::string path = folder.path() + "/a.dat";
-  replaceFileWith(path, "old");
+  replaceFileWith(fileSystem, path, "old");
   {
-    ReplacedFile file(path);
+    ReplacedFile file(fileSystem, path);
     file.write("new content that never lands");
   }
   EXPECT_EQ(slurp(path), "old");
@@ -90,13 +121,14 @@ TEST(ReplaceRuleTest, UncommittedFileLeavesTheOldOneAndNoTemporary) {
 }
 
 TEST(ReplaceRuleTest, ReadOnlyFolderIsAFileErrorAndKeepsTheOldFile) {
+  SystemFileSystem fileSystem;
   if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
   TestFolder folder;
   std::string path = folder.path() + "/a.txt";
-  replaceFileWith(path, "old");
+  replaceFileWith(fileSystem, path, "old");
   chmod(folder.path().c_str(), 0555);
   try {
-    replaceFileWith(path, "new");
+    replaceFileWith(fileSystem, path, "new");
     ADD_FAILURE() << "no error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.path, path);
@@ -107,18 +139,20 @@ TEST(ReplaceRuleTest, ReadOnlyFolderIsAFileErrorAndKeepsTheOldFile) {
 }
 
 TEST(ReplaceRuleTest, TargetThatIsAFolderIsAFileError) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
   std::string path = folder.path() + "/sub";
   mkdir(path.c_str(), 0755);
-  EXPECT_THROW(replaceFileWith(path, "x"), FileError);
+  EXPECT_THROW(replaceFileWith(fileSystem, path, "x"), FileError);
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"sub"});
 }
 
 TEST(ReplaceRuleTest, NewFileHasOrdinaryPermissions) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
   std::string path = folder.path() + "/p.txt";
   mode_t old = umask(022);
-  replaceFileWith(path, "x");
+  replaceFileWith(fileSystem, path, "x");
   umask(old);
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -126,12 +160,13 @@ TEST(ReplaceRuleTest, NewFileHasOrdinaryPermissions) {
 }
 
 TEST(PlatformTest, ReadWholeFileLimits) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
   std::string path = folder.path() + "/in.txt";
-  replaceFileWith(path, "0123456789");
+  replaceFileWith(fileSystem, path, "0123456789");
   std::string error;
-  EXPECT_EQ(readWholeFile(path, 10, &error).value_or("?"), "0123456789");
-  EXPECT_FALSE(readWholeFile(path, 9, &error));
+  EXPECT_EQ(readWholeFile(fileSystem, path, 10, &error).value_or("?"), "0123456789");
+  EXPECT_FALSE(readWholeFile(fileSystem, path, 9, &error));
   EXPECT_NE(error.find("larger"), std::string::npos);
   struct Case {
     std::string path, error;
@@ -144,7 +179,7 @@ TEST(PlatformTest, ReadWholeFileLimits) {
       {folder.file("fifo"), "not a regular file"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(readWholeFile(c.path, 10, &error));
+    EXPECT_FALSE(readWholeFile(fileSystem, c.path, 10, &error));
     EXPECT_EQ(error, c.error) << c.path;
   }
 }
@@ -166,14 +201,9 @@ TEST(PlatformTest, FolderAndNameOfAPath) {
 
 namespace {
 
-// Disarms an injected fault however the test ends.
-struct FaultGuard {
-  ~FaultGuard() { clearFileFault(); }
-};
-
 // Writes "new NAME" into each of `names` in `folder` as one set.
-void replaceTogether(const TestFolder& folder, const std::vector<std::string>& names) {
-  ReplacedFileSet files;
+void replaceTogether(FileSystem& fileSystem, const TestFolder& folder, const std::vector<std::string>& names) {
+  ReplacedFileSet files(fileSystem);
   for (const std::string& name : names) files.add(folder.file(name)).write("new " + name);
   files.commit();
 }
@@ -181,11 +211,12 @@ void replaceTogether(const TestFolder& folder, const std::vector<std::string>& n
 }  // namespace
 
 TEST(ReplacedFileSetTest, NoFileIsReplacedBeforeAllAreComplete) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
   const std::vector<std::string> names = {"a.dat", "b.sim", "c.dat"};
-  for (const std::string& name : names) replaceFileWith(folder.file(name), "old " + name);
+  for (const std::string& name : names) replaceFileWith(fileSystem, folder.file(name), "old " + name);
   {
-    ReplacedFileSet files;
+    ReplacedFileSet files(fileSystem);
     for (const std::string& name : names) {
       files.add(folder.file(name)).write("new " + name);
       for (const std::string& other : names) EXPECT_EQ(slurp(folder.file(other)), "old " + other);
@@ -196,9 +227,9 @@ TEST(ReplacedFileSetTest, NoFileIsReplacedBeforeAllAreComplete) {
   for (const std::string& name : names) EXPECT_EQ(slurp(folder.file(name)), "new " + name);
   EXPECT_EQ(folder.entries(), names);
   // An empty set commits nothing, and a set never committed replaces nothing.
-  ReplacedFileSet().commit();
+  ReplacedFileSet(fileSystem).commit();
   {
-    ReplacedFileSet files;
+    ReplacedFileSet files(fileSystem);
     files.add(folder.file("a.dat")).write("never");
   }
   EXPECT_EQ(slurp(folder.file("a.dat")), "new a.dat");
@@ -210,6 +241,7 @@ TEST(ReplacedFileSetTest, NoFileIsReplacedBeforeAllAreComplete) {
 // the earlier files as they were (or none, where there were none before),
 // and no temporary is left; renames already done are undone.
 TEST(ReplacedFileSetTest, AFailingFileLeavesTheEarlierSetWhole) {
+  SystemFileSystem fileSystem;
   const std::vector<std::string> names = {"a.dat", "b.sim", "c.dat"};
   struct Case {
     FileOperation operation;
@@ -224,16 +256,16 @@ TEST(ReplacedFileSetTest, AFailingFileLeavesTheEarlierSetWhole) {
   };
   for (const bool earlier : {true, false}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::to_string(static_cast<int>(c.operation)) + " #" + std::to_string(c.nth) +
+      SCOPED_TRACE(std::string(fileOperationName(c.operation)) + " #" + std::to_string(c.nth) +
                    (earlier ? " over earlier files" : " into an empty folder"));
       TestFolder folder;
       if (earlier)
-        for (const std::string& name : names) replaceFileWith(folder.file(name), "old " + name);
+        for (const std::string& name : names) replaceFileWith(fileSystem, folder.file(name), "old " + name);
       const std::map<std::string, std::string> before = folder.contents();
-      FaultGuard guard;
-      injectFileFault(c.operation, c.nth, c.error);
+      FaultInjectingFileSystem faulty;
+      faulty.failCall(c.operation, c.nth, c.error);
       try {
-        replaceTogether(folder, names);
+        replaceTogether(faulty, folder, names);
         ADD_FAILURE() << "no error";
       } catch (const FileError& e) {
         EXPECT_EQ(e.path, folder.file(names[c.failing]));
@@ -244,12 +276,12 @@ TEST(ReplacedFileSetTest, AFailingFileLeavesTheEarlierSetWhole) {
     // The third target is a folder: a real failure of its rename.
     TestFolder folder;
     if (earlier)
-      for (const std::string& name : names) replaceFileWith(folder.file(name), "old " + name);
+      for (const std::string& name : names) replaceFileWith(fileSystem, folder.file(name), "old " + name);
     ASSERT_EQ(unlink(folder.file("c.dat").c_str()) == 0, earlier);
     ASSERT_EQ(mkdir(folder.file("c.dat").c_str(), 0755), 0);
     const std::map<std::string, std::string> before = folder.contents();
     try {
-      replaceTogether(folder, names);
+      replaceTogether(fileSystem, folder, names);
       ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
       EXPECT_EQ(std::string(e.what()), "cannot write '" + folder.file("c.dat") + "': " + strerror(EISDIR));
@@ -260,17 +292,19 @@ TEST(ReplacedFileSetTest, AFailingFileLeavesTheEarlierSetWhole) {
 
 // The stop list, in a child process that the signal ends.
 TEST(StopListDeathTest, EachStopSignalRemovesTheListedFilesAndEndsWithItsStatus) {
+  SystemFileSystem fileSystem;
   const std::pair<int, int> signals[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
   for (const auto& [stop, status] : signals) {
     SCOPED_TRACE(stop);
     TestFolder folder;
-    for (const char* name : {"listed", "unlisted", "listed before"}) replaceFileWith(folder.file(name), "x");
+    for (const char* name : {"listed", "unlisted", "listed before"})
+      replaceFileWith(fileSystem, folder.file(name), "x");
     EXPECT_EXIT(
         {
           removeListedFilesWhenStopped();
           { RemovedIfStopped ended(folder.file("listed before")); }
           RemovedIfStopped listed(folder.file("listed"));
-          ReplacedFile temporary(folder.file("never placed"));
+          ReplacedFile temporary(fileSystem, folder.file("never placed"));
           temporary.write("half");
           raise(stop);
         },
@@ -282,8 +316,9 @@ TEST(StopListDeathTest, EachStopSignalRemovesTheListedFilesAndEndsWithItsStatus)
 // A full list keeps what it has and takes no more; a signal that the
 // process was started ignoring stays ignored.
 TEST(StopListDeathTest, AFullListAndAnIgnoredSignal) {
+  SystemFileSystem fileSystem;
   TestFolder folder;
-  for (int i = 0; i < kStopListSize + 3; ++i) replaceFileWith(folder.file(std::to_string(i)), "x");
+  for (int i = 0; i < kStopListSize + 3; ++i) replaceFileWith(fileSystem, folder.file(std::to_string(i)), "x");
   EXPECT_EXIT(
       {
         removeListedFilesWhenStopped();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/platform.h"
 #include "base/file_error.h"
+#include "base/platform.h"
 #include "documents/content_writers.h"
 #include "documents/document_text.h"
 #include "documents/embedded_documents.h"
@@ -64,8 +64,9 @@ TEST(DocumentWriterTest, ReplacesALongerEarlierFileWhole) {
   std::string path = folder.file("doc.txt");
   std::ofstream(path, std::ios::binary) << std::string(5000, 'x') << "riferimento fine del file\r\n";
   const std::string_view table[] = {"a", "", "b ", kEndMarker};
+  SystemFileSystem fileSystem;
   {
-    ReplacedFileSet files;
+    ReplacedFileSet files(fileSystem);
     writeDocumentLines(table, files.add(path));
     EXPECT_EQ(slurp(path).size(), 5000u + 27u);  // replaced only when the set is committed
     files.commit();
@@ -74,7 +75,7 @@ TEST(DocumentWriterTest, ReplacesALongerEarlierFileWhole) {
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"doc.txt"});  // no temporary left behind
 
   const std::string_view empty[] = {kEndMarker};
-  ReplacedFileSet files;
+  ReplacedFileSet files(fileSystem);
   writeDocumentLines(empty, files.add(path));
   files.commit();
   EXPECT_EQ(slurp(path), "");
@@ -83,7 +84,8 @@ TEST(DocumentWriterTest, ReplacesALongerEarlierFileWhole) {
 TEST(DocumentWriterTest, AFileThatCannotBeWrittenIsAFileError) {
   TestFolder folder;
   const std::string_view table[] = {"a", kEndMarker};
-  ReplacedFileSet files;
+  SystemFileSystem fileSystem;
+  ReplacedFileSet files(fileSystem);
   EXPECT_THROW(writeDocumentLines(table, files.add(folder.file("missing/doc.txt"))), FileError);
   EXPECT_EQ(folder.entries(), std::vector<std::string>{});
 }

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "base/platform.h"
 #include "base/byte_encoding.h"
 #include "base/file_error.h"
+#include "base/platform.h"
 
 namespace {
 
@@ -293,7 +293,8 @@ TEST(ReplacedFileTest, PositionedWritesLandAtTheirPlace) {
   ASSERT_NE(mkdtemp(name), nullptr);
   std::string path = std::string(name) + "/l.dat";
   {
-    ReplacedFile file(path);
+    SystemFileSystem fileSystem;
+    ReplacedFile file(fileSystem, path);
     writeLineDataFile(plan, file);
     file.commit();
   }

@@ -42,7 +42,8 @@ TEST(RouteFeaturesTest, CurvesAreFoundInThePlanAsTheRecordsLaidThem) {
   files.lineData = folder.file("S_linea.dat");
   PlotScenario read;
   std::ostringstream err;
-  ASSERT_EQ(loadScenario(files, "view", &read, nullptr, err), -1) << err.str();
+  SystemFileSystem fileSystem;
+  ASSERT_EQ(loadScenario(fileSystem, files, "view", &read, nullptr, err), -1) << err.str();
   EXPECT_EQ(fieldsOf(curvesOfPlan(read.plan)), expected);
 
   // A curve that starts inside the one before only curves past its end: one

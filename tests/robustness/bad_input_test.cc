@@ -18,9 +18,9 @@
 
 #include "app/disk_description.h"
 #include "app/form1.h"
-#include "base/platform.h"
 #include "app/report.h"
 #include "base/byte_sink.h"
+#include "base/platform.h"
 #include "compiler/description_source.h"
 #include "output/binary_writers.h"
 #include "tests/run_program.h"
@@ -407,7 +407,9 @@ TEST(BadInputTest, InputFilesThatCannotBeRead) {
   EXPECT_EQ(folder.entries(), before);  // nothing written for any of them
   // Exactly 64 MiB is still read.
   std::string error;
-  std::optional<std::string> limit = readWholeFile(folder.file("limit_linea.txt"), kMaxDescriptionBytes, &error);
+  SystemFileSystem fileSystem;
+  std::optional<std::string> limit =
+      readWholeFile(fileSystem, folder.file("limit_linea.txt"), kMaxDescriptionBytes, &error);
   ASSERT_TRUE(limit) << error;
   EXPECT_EQ(limit->size(), size_t{64} << 20);
   EXPECT_EQ(limit->substr(0, kLine.size()), kLine);

@@ -138,8 +138,9 @@ TEST(ConcurrentRunsTest, AWaitingRunSaysSoOnlyOnATerminal) {
     SCOPED_TRACE(terminal ? "standard error on a terminal" : "standard error in a file");
     TestFolder folder;
     const std::string note = "scengen: waiting for another scengen run in " + folder.path();
+    SystemFileSystem fileSystem;
     std::optional<FolderLock> held;
-    held.emplace(folder.path(), std::vector<std::string>{}, nullptr);
+    held.emplace(fileSystem, folder.path(), std::vector<std::string>{}, nullptr);
 
     int terminalFd = -1;
     std::string errPath = scratch.file("err");

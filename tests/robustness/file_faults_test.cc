@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,8 +21,9 @@
 #include "app/compile_command.h"
 #include "app/documents_command.h"
 #include "app/form1.h"
-#include "base/platform.h"
 #include "base/file_error.h"
+#include "base/platform.h"
+#include "tests/fault_injecting_file_system.h"
 #include "tests/run_program.h"
 #include "tests/test_folder.h"
 
@@ -58,11 +60,6 @@ std::map<std::string, std::string> snapshot(const TestFolder& folder) {
 
 std::string oldContent(const std::string& name) { return "old " + name + " of an earlier run"; }
 
-// Disarms an injected fault however the test ends.
-struct FaultGuard {
-  ~FaultGuard() { clearFileFault(); }
-};
-
 // The inputs of a compile, in their own folder, and what the three files
 // hold after a compile without a fault.
 class CompileFixture : public ::testing::Test {
@@ -73,7 +70,8 @@ class CompileFixture : public ::testing::Test {
     stat(inputs.file("R_linea.txt").c_str(), &lineStat);
     TestFolder reference;
     std::ostringstream out, err;
-    ASSERT_EQ(runCompileCommand(optionsInto(reference.path()), out, err), 0) << err.str();
+    SystemFileSystem fileSystem;
+    ASSERT_EQ(runCompileCommand(fileSystem, optionsInto(reference.path()), out, err), 0) << err.str();
     expected = snapshot(reference);
     ASSERT_EQ(expected.size(), 3u);
   }
@@ -127,15 +125,14 @@ TEST_F(CompileFixture, InjectedFaultsEndTheCompileAndKeepEveryFileWhole) {
       {FileOperation::Rename, 3, EACCES, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.operation)) + " #" + std::to_string(c.nth) + ": " +
-                 strerror(c.error));
+    SCOPED_TRACE(std::string(fileOperationName(c.operation)) + " #" + std::to_string(c.nth) + ": " + strerror(c.error));
     TestFolder folder;
     for (const std::string& name : kCompileOutputs) writeFile(folder.file(name), oldContent(name));
-    FaultGuard guard;
-    injectFileFault(c.operation, c.nth, c.error);
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.failCall(c.operation, c.nth, c.error);
     std::ostringstream out, err;
     try {
-      runCompileCommand(optionsInto(folder.path()), out, err);
+      runCompileCommand(fileSystem, optionsInto(folder.path()), out, err);
       ADD_FAILURE() << "no file error";
     } catch (const FileError& e) {
       EXPECT_EQ(e.path, folder.file(kCompileOutputs[c.failingFile]));
@@ -149,14 +146,53 @@ TEST_F(CompileFixture, InjectedFaultsEndTheCompileAndKeepEveryFileWhole) {
   }
 }
 
-// An interrupted write is not a fault: it is retried and the file is whole.
-TEST_F(CompileFixture, InterruptedWritesAreRetried) {
-  for (int nth = 1; nth <= 4; ++nth) {
+// A write the system takes only part of is not a fault: the rest follows,
+// and the three files are byte for byte those of whole writes (the line
+// data file is written both in sequence and at offsets).
+TEST_F(CompileFixture, WritesCutShortAreCompletedInOrder) {
+  for (size_t limit : {size_t{1000}, size_t{65537}}) {
     TestFolder folder;
-    FaultGuard guard;
-    injectFileFault(FileOperation::Write, nth, EINTR);
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.limitWrites(limit);
     std::ostringstream out, err;
-    EXPECT_EQ(runCompileCommand(optionsInto(folder.path()), out, err), 0) << err.str();
+    EXPECT_EQ(runCompileCommand(fileSystem, optionsInto(folder.path()), out, err), 0) << err.str();
+    EXPECT_EQ(snapshot(folder), expected) << limit;
+  }
+}
+
+// The renames of a set follow one another, in the set's order, with no
+// other call of the file system between them: the window in which a reader
+// finds a mixed set is as short as it can be.
+TEST_F(CompileFixture, TheRenamesOfASetFollowOneAnother) {
+  TestFolder folder;
+  for (const std::string& name : kCompileOutputs) writeFile(folder.file(name), oldContent(name));
+  FaultInjectingFileSystem fileSystem;
+  std::ostringstream out, err;
+  ASSERT_EQ(runCompileCommand(fileSystem, optionsInto(folder.path()), out, err), 0) << err.str();
+  const std::vector<FileCall> calls = fileSystem.calls();
+  auto firstRename = std::find_if(calls.begin(), calls.end(),
+                                  [](const FileCall& call) { return call.operation == FileOperation::Rename; });
+  ASSERT_GE(calls.end() - firstRename, 3);
+  for (size_t i = 0; i < kCompileOutputs.size(); ++i) {
+    EXPECT_EQ(firstRename[i].operation, FileOperation::Rename) << i;
+    EXPECT_EQ(firstRename[i].path, folder.file(kCompileOutputs[i])) << i;
+  }
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const FileCall& call) { return call.operation == FileOperation::Rename; }),
+            3);
+  EXPECT_EQ(snapshot(folder), expected);
+}
+
+// Where no hard link can be made (a file system without them), the earlier
+// file cannot be kept aside, and the set is still replaced.
+TEST_F(CompileFixture, ASetIsReplacedWhereHardLinksCannotBeMade) {
+  for (int nth : {1, 2}) {
+    TestFolder folder;
+    for (const std::string& name : kCompileOutputs) writeFile(folder.file(name), oldContent(name));
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.failCall(FileOperation::Link, nth, EPERM);
+    std::ostringstream out, err;
+    EXPECT_EQ(runCompileCommand(fileSystem, optionsInto(folder.path()), out, err), 0) << err.str();
     EXPECT_EQ(snapshot(folder), expected) << nth;
   }
 }
@@ -170,7 +206,8 @@ TEST(RunFileFaultsTest, EveryStepOfTheRunCanFailCleanly) {
     Form1 form;
     form.fileFolder = reference.path();
     std::ostringstream err;
-    ASSERT_EQ(Form_Load(form, err, false), kExitSuccess) << err.str();
+    SystemFileSystem fileSystem;
+    ASSERT_EQ(Form_Load(fileSystem, form, err, false), kExitSuccess) << err.str();
   }
   const std::map<std::string, std::string> expected = snapshot(reference);
   ASSERT_EQ(expected.size(), kRunOutputs.size());
@@ -184,7 +221,8 @@ TEST(RunFileFaultsTest, EveryStepOfTheRunCanFailCleanly) {
   // Files are created, written and renamed in this order: line description,
   // train description, notes, slow-down order, timetable sheet, line data,
   // scenario data, track data; the compiler deletes the two descriptions
-  // between the fifth and the sixth. A document takes one write.
+  // between the fifth and the sixth (counted by their paths: the
+  // temporaries are removed too). A document takes one write.
   const Case cases[] = {
       {FileOperation::Create, 1, EACCES, "Tarsenna_linea.txt"},
       {FileOperation::Create, 2, EROFS, "Tarsenna_IR 7713-.txt"},
@@ -198,19 +236,20 @@ TEST(RunFileFaultsTest, EveryStepOfTheRunCanFailCleanly) {
       {FileOperation::Rename, 4, EIO, "Tarsenna_IR 7713_rallentamenti.txt"},
       {FileOperation::Rename, 7, EISDIR, "Tarsenna_IR 7713.sim"},
       {FileOperation::Remove, 1, EACCES, "Tarsenna_linea.txt"},
-      {FileOperation::Remove, 2, EBUSY, "Tarsenna_IR 7713-.txt"},
+      {FileOperation::Remove, 1, EBUSY, "Tarsenna_IR 7713-.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.failingFile) + ": " + strerror(c.error));
     TestFolder folder;
     for (const std::string& name : kRunOutputs) writeFile(folder.file(name), oldContent(name));
-    FaultGuard guard;
-    injectFileFault(c.operation, c.nth, c.error);
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.failCall(c.operation, c.nth, c.error,
+                        c.operation == FileOperation::Remove ? folder.file(c.failingFile) : "");
     Form1 form;
     form.fileFolder = folder.path();
     std::ostringstream err;
     try {
-      Form_Load(form, err, false);
+      Form_Load(fileSystem, form, err, false);
       ADD_FAILURE() << "no file error";
     } catch (const FileError& e) {
       EXPECT_EQ(e.path, folder.file(c.failingFile));
@@ -242,11 +281,11 @@ TEST(DocumentsFileFaultsTest, AFailingDocumentLeavesTheEarlierDocumentsWhole) {
     SCOPED_TRACE(documents[c.failingFile] + ": " + strerror(c.error));
     TestFolder folder;
     for (const std::string& name : documents) writeFile(folder.file(name), oldContent(name));
-    FaultGuard guard;
-    injectFileFault(c.operation, c.nth, c.error);
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.failCall(c.operation, c.nth, c.error);
     std::ostringstream out, err;
     try {
-      runDocumentsCommand(folder.path(), out, err);
+      runDocumentsCommand(fileSystem, folder.path(), out, err);
       ADD_FAILURE() << "no file error";
     } catch (const FileError& e) {
       EXPECT_EQ(e.path, folder.file(documents[c.failingFile]));
