@@ -13,6 +13,7 @@
 #include "app/form1.h"
 #include "app/report.h"
 #include "base/file_names.h"
+#include "base/json_string.h"
 #include "base/platform.h"
 #include "base/strings.h"
 #include "base/windows1252.h"

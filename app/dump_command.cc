@@ -10,6 +10,7 @@
 #include "app/disk_description.h"
 #include "app/form1.h"
 #include "app/report.h"
+#include "base/json_string.h"
 #include "base/platform.h"
 #include "compiler/description_grammar.h"
 #include "output/binary_readers.h"

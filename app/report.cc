@@ -1,9 +1,9 @@
 #include "app/report.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
+#include "base/json_string.h"
 #include "base/windows1252.h"
 #include "compiler/fault_catalogue.h"
 
@@ -12,15 +12,6 @@ namespace {
 // Long lines are shown cut around the field, so that a caret stays readable.
 constexpr size_t kShownWidth = 160;
 constexpr int kTabStop = 8;
-
-// How to put a fault right, from the catalogue.
-std::string faultFix(const Diagnostic& d) {
-  const FaultInfo* fault = findFault(d.code);
-  if (fault == nullptr) return "";
-  if (d.code == kFaultUnreadable && d.line == 0 && d.message.find("route length") != std::string::npos)
-    return kNoRouteLengthFix;
-  return fault->fix;
-}
 
 // The place a fault or warning is printed at, for ordering: the files in
 // the order given, each by line; faults without a file after every file.
@@ -80,28 +71,6 @@ void printLastFaultLine(std::ostream& out, const Diagnostics& diagnostics) {
 }
 
 }  // namespace
-
-// Fault numbers of the placement pass: their position is a cell times 50.
-bool isPlacementFault(const Diagnostic& d) {
-  const FaultInfo* fault = findFault(d.code);
-  return d.file.empty() && fault != nullptr && fault->stage == std::string_view(kPlacementStage);
-}
-
-// The rule behind a fault, from the catalogue; "" for a number without an
-// entry. A placement pass fault first says which metre its cell stands for.
-std::string faultNote(const Diagnostic& d) {
-  const FaultInfo* fault = findFault(d.code);
-  if (fault == nullptr) return "";
-  // A read failure outside a file is the missing route length, or has no rule to tell.
-  if (d.code == kFaultUnreadable && d.line == 0) {
-    if (d.message.find("route length") != std::string::npos) return kNoRouteLengthNote;
-    return "";
-  }
-  if (isPlacementFault(d) && d.hasPosition)
-    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
-           " stands at metre " + std::to_string(d.position - 50) + "; " + fault->note;
-  return fault->note;
-}
 
 std::string caretDisplay(const std::string& lineText, int column) {
   // One element per display column: tabs become blanks up to the next stop,
@@ -172,29 +141,6 @@ void printReport(std::ostream& out, const Diagnostics& diagnostics, const LintWa
   printLastFaultLine(out, diagnostics);
   if (!warnings.empty())
     out << "scengen: " << warnings.size() << (warnings.size() == 1 ? " warning" : " warnings") << "\n";
-}
-
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (u < 0x20) {
-          char buffer[8];
-          std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-          out += buffer;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 std::string diagnosticsJson(const Diagnostics& diagnostics) {

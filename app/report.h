@@ -11,14 +11,6 @@
 #include "compiler/diagnostics.h"
 #include "compiler/lint.h"
 
-// Whether a fault is one of the placement pass, whose position is the cell
-// index times 50 (50 m past the metre of the item in that cell).
-bool isPlacementFault(const Diagnostic& d);
-
-// The rule behind a fault, where the message alone does not tell how to put
-// it right; "" when it does.
-std::string faultNote(const Diagnostic& d);
-
 // Writes each fault of a description file as "FILE:LINE: fault N: message",
 // then the record's line and a caret under the field concerned, and a
 // "note:" line with the rule behind the fault and a "fix:" line, both from
@@ -38,9 +30,6 @@ void printReport(std::ostream& out, const Diagnostics& diagnostics, const LintWa
 // indented by four blanks; tabs are expanded so that the caret stays under
 // the field, and a long line is cut around the field.
 std::string caretDisplay(const std::string& lineText, int column);
-
-// `text` as a JSON string literal, quotes included.
-std::string jsonString(const std::string& text);
 
 // The diagnostics as a JSON array of objects with code, position, file,
 // line, column, cell (placement pass faults), message, recorded (false for a

@@ -11,23 +11,12 @@
 #include <vector>
 
 #include "base/file_system.h"
-#include "compiler/diagnostics.h"
-#include "compiler/lint.h"
+#include "plot/description_details.h"
 #include "plot/route_features.h"
 
 // The files of one scenario, each by its role.
 struct ScenarioFiles {
   std::optional<std::string> line, train, track, scenario, lineData;
-};
-
-// What the two descriptions said beside what they compiled to: the faults
-// and warnings with their places, and every record with its line.
-struct DescriptionDetails {
-  std::string lineFile, trainFile;  // as given
-  Diagnostics diagnostics;
-  LintWarnings warnings;
-  DescriptionRecords lineRecords, trainRecords;
-  bool gridMissing = false;  // the compile stopped before the route length
 };
 
 // Sorts `files` by their names into `sorted`. Returns "" or, for a usage

@@ -1,5 +1,7 @@
 #include "compiler/fault_catalogue.h"
 
+#include <string_view>
+
 namespace {
 
 // The one note shared by every fault of an occupied cell.
@@ -148,4 +150,35 @@ const char* followUpText(FaultFollowUp next) {
     case FaultFollowUp::EndsRun: return "the run ends: no binary file is written, exit status 2";
   }
   return "";
+}
+
+// How to put a fault right, from the catalogue.
+std::string faultFix(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  if (fault == nullptr) return "";
+  if (d.code == kFaultUnreadable && d.line == 0 && d.message.find("route length") != std::string::npos)
+    return kNoRouteLengthFix;
+  return fault->fix;
+}
+
+// Fault numbers of the placement pass: their position is a cell times 50.
+bool isPlacementFault(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  return d.file.empty() && fault != nullptr && fault->stage == std::string_view(kPlacementStage);
+}
+
+// The rule behind a fault, from the catalogue; "" for a number without an
+// entry. A placement pass fault first says which metre its cell stands for.
+std::string faultNote(const Diagnostic& d) {
+  const FaultInfo* fault = findFault(d.code);
+  if (fault == nullptr) return "";
+  // A read failure outside a file is the missing route length, or has no rule to tell.
+  if (d.code == kFaultUnreadable && d.line == 0) {
+    if (d.message.find("route length") != std::string::npos) return kNoRouteLengthNote;
+    return "";
+  }
+  if (isPlacementFault(d) && d.hasPosition)
+    return "the placement pass records cell x 50 as the position: an item in cell " + std::to_string(d.position / 50) +
+           " stands at metre " + std::to_string(d.position - 50) + "; " + fault->note;
+  return fault->note;
 }

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "compiler/diagnostics.h"
+
 enum FaultCode : int32_t {
   kFaultRouteLength = 1,
   kFaultProgressiveNotMultiple = 2,
@@ -75,5 +77,16 @@ const FaultInfo* findFault(int32_t code);
 std::string faultDescription(int32_t code);
 // What happens next, in words.
 const char* followUpText(FaultFollowUp next);
+
+// Whether a recorded fault is one of the placement pass, whose position is
+// the cell index times 50 (50 m past the metre of the item in that cell).
+bool isPlacementFault(const Diagnostic& d);
+// The rule behind a recorded fault, from the catalogue, where the message
+// alone does not tell how to put it right; "" when it does or for a number
+// without an entry.
+std::string faultNote(const Diagnostic& d);
+// How to put a recorded fault right, from the catalogue; "" for a number
+// without an entry.
+std::string faultFix(const Diagnostic& d);
 
 #endif  // SCENGEN_COMPILER_FAULT_CATALOGUE_H_

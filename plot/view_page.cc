@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "base/json_string.h"
 #include "base/platform.h"
-#include "app/report.h"
 #include "base/windows1252.h"
 #include "compiler/conversions.h"
 #include "compiler/fault_catalogue.h"

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/scenario_input.h"
+#include "plot/description_details.h"
 #include "plot/route_features.h"
 
 // Metres between two points of the plan in the page.
