@@ -195,40 +195,35 @@ std::string namesProblem(const std::string& routeName, const std::string& trainN
   return "";
 }
 
-int runCompileCommand(FileSystem& fileSystem, const CompileOptions& options, std::ostream& out, std::ostream& err) {
-  // Both descriptions are read whole first: a missing or unreadable input is
-  // the first thing to tell, and the run never works on, deletes or replaces
-  // the author's files.
-  std::string lineText, trainText;
-  if (!readDescriptionFiles(fileSystem, options.lineFile, options.trainFile, &lineText, &trainText, err))
-    return kExitUsageOrFile;
+namespace {
 
-  std::string routeName;
+// The route and train names of a compile, given or taken from the names of
+// the two files. Returns "" or, for a usage error, what is wrong.
+std::string compileNames(const CompileOptions& options, std::string* routeName, std::string* trainName) {
   if (options.routeName) {
-    routeName = *options.routeName;
+    *routeName = *options.routeName;
   } else if (auto derived = routeNameFromLineFile(options.lineFile)) {
-    routeName = *derived;
+    *routeName = *derived;
   } else {
-    return usage(err, "cannot take the route name from '" + options.lineFile +
-                          "' (it does not end in \"_linea.txt\"); give --route NAME");
+    return "cannot take the route name from '" + options.lineFile +
+           "' (it does not end in \"_linea.txt\"); give --route NAME";
   }
-  std::string trainName;
   if (options.trainName) {
-    trainName = *options.trainName;
-  } else if (auto derived = trainNameFromTrainFile(options.trainFile, routeName)) {
-    trainName = *derived;
+    *trainName = *options.trainName;
+  } else if (auto derived = trainNameFromTrainFile(options.trainFile, *routeName)) {
+    *trainName = *derived;
   } else {
-    return usage(err, "cannot take the train name from '" + options.trainFile + "' (it is not \"" + routeName +
-                          "_NAME-.txt\"); give --train-name NAME");
+    return "cannot take the train name from '" + options.trainFile + "' (it is not \"" + *routeName +
+           "_NAME-.txt\"); give --train-name NAME";
   }
-  if (std::string problem = namesProblem(routeName, trainName); !problem.empty()) return usage(err, problem);
-  if (!isFolder(options.outputDir))
-    return usage(err, "output folder '" + options.outputDir + "' does not exist or is not a folder");
+  return namesProblem(*routeName, *trainName);
+}
 
-  // An input that is one of the binary files the compile replaces (by its
-  // path, by another spelling of it, or as a hard link) would be lost:
-  // refused before anything is written.
-  const std::string folder = folderWithoutTrailingSlash(options.outputDir);
+// An input that is one of the binary files the compile replaces in `folder`
+// (by its path, by another spelling of it, or as a hard link) would be
+// lost. Returns "" or, for a usage error, which input is which file.
+std::string inputAmongOutputs(const CompileOptions& options, const std::string& folder, const std::string& routeName,
+                              const std::string& trainName) {
   const RunFile outputs[] = {{"line data file", lineDataName(routeName)},
                              {"scenario data file", scenarioDataName(routeName, trainName)},
                              {"track data file", trackDataName(routeName, trainName)}};
@@ -237,10 +232,65 @@ int runCompileCommand(FileSystem& fileSystem, const CompileOptions& options, std
                                       std::pair<const char*, const std::string&>{"train", options.trainFile}}) {
       const std::string path = pathInFolder(folder, output.name);
       if (sameFile(input, path))
-        return usage(err, std::string("the ") + what + " file '" + input + "' is the " + output.what + " '" + path +
-                              "' that this compile would replace; give another output folder or name");
+        return std::string("the ") + what + " file '" + input + "' is the " + output.what + " '" + path +
+               "' that this compile would replace; give another output folder or name";
     }
   }
+  return "";
+}
+
+// What the compile tells on standard output: one line, or with --json one
+// object with the faults, the warnings and the files written.
+void printCompileSummary(std::ostream& out, const CompileOptions& options, const Form1& form,
+                         const FinishOutcome& outcome, const Diagnostics& diagnostics, const LintWarnings& warnings) {
+  const std::string& routeName = form.routeName;
+  const std::string& trainName = form.trainName;
+  std::vector<std::string> written;
+  if (outcome.headerError == 0 && !outcome.gridMissing) {
+    if (form.writeLineData != 0) written.push_back(pathInFolder(form.fileFolder, lineDataName(routeName)));
+    written.push_back(pathInFolder(form.fileFolder, scenarioDataName(routeName, trainName)));
+    written.push_back(pathInFolder(form.fileFolder, trackDataName(routeName, trainName)));
+  }
+  if (options.json) {
+    out << "{\"faultCode\":" << form.faultCode << ",\"faultPosition\":" << form.faultPosition
+        << ",\"headerError\":" << outcome.headerError << ",\"route\":" << jsonString(routeName)
+        << ",\"train\":" << jsonString(trainName) << ",\"cellCount\":" << form.grid.cellCount << ",\"files\":[";
+    for (size_t i = 0; i < written.size(); ++i) out << (i ? "," : "") << jsonString(written[i]);
+    out << "],\"diagnostics\":" << diagnosticsJson(diagnostics);
+    if (options.warnings) out << ",\"warnings\":" << warningsJson(warnings);
+    out << "}\n";
+  } else if (outcome.headerError != 0) {
+    out << "scengen: header error " << outcome.headerError << ": no binary file written\n";
+  } else if (outcome.gridMissing) {
+    out << "scengen: fault " << form.faultCode << ": no binary file written\n";
+  } else if (form.faultCode != 0) {
+    // faultPosition is shown as recorded: a fault without a position of its
+    // own leaves the previous one there.
+    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" with fault " << form.faultCode
+        << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to "
+        << pathInFolder(form.fileFolder, "") << "\n";
+  } else {
+    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote " << written.size()
+        << " files to " << pathInFolder(form.fileFolder, "") << "\n";
+  }
+}
+
+}  // namespace
+
+int runCompileCommand(FileSystem& fileSystem, const CompileOptions& options, std::ostream& out, std::ostream& err) {
+  // Both descriptions are read whole first: a missing or unreadable input is
+  // the first thing to tell, and the run never works on, deletes or replaces
+  // the author's files.
+  std::string lineText, trainText;
+  if (!readDescriptionFiles(fileSystem, options.lineFile, options.trainFile, &lineText, &trainText, err))
+    return kExitUsageOrFile;
+  std::string routeName, trainName;
+  if (std::string problem = compileNames(options, &routeName, &trainName); !problem.empty()) return usage(err, problem);
+  if (!isFolder(options.outputDir))
+    return usage(err, "output folder '" + options.outputDir + "' does not exist or is not a folder");
+  const std::string folder = folderWithoutTrailingSlash(options.outputDir);
+  if (std::string problem = inputAmongOutputs(options, folder, routeName, trainName); !problem.empty())
+    return usage(err, problem);
 
   // Compiles into one folder follow one another. A description that lies in
   // the output folder may have been replaced by another run (`documents`)
@@ -280,34 +330,6 @@ int runCompileCommand(FileSystem& fileSystem, const CompileOptions& options, std
     diagnostics.insert(diagnostics.end(), further.begin(), further.end());
   }
   const int status = reportOutcome(err, outcome, form.faultCode, diagnostics, warnings);
-  std::vector<std::string> written;
-  if (outcome.headerError == 0 && !outcome.gridMissing) {
-    if (form.writeLineData != 0) written.push_back(pathInFolder(form.fileFolder, lineDataName(routeName)));
-    written.push_back(pathInFolder(form.fileFolder, scenarioDataName(routeName, trainName)));
-    written.push_back(pathInFolder(form.fileFolder, trackDataName(routeName, trainName)));
-  }
-
-  if (options.json) {
-    out << "{\"faultCode\":" << form.faultCode << ",\"faultPosition\":" << form.faultPosition
-        << ",\"headerError\":" << outcome.headerError << ",\"route\":" << jsonString(routeName)
-        << ",\"train\":" << jsonString(trainName) << ",\"cellCount\":" << form.grid.cellCount << ",\"files\":[";
-    for (size_t i = 0; i < written.size(); ++i) out << (i ? "," : "") << jsonString(written[i]);
-    out << "],\"diagnostics\":" << diagnosticsJson(diagnostics);
-    if (options.warnings) out << ",\"warnings\":" << warningsJson(warnings);
-    out << "}\n";
-  } else if (outcome.headerError != 0) {
-    out << "scengen: header error " << outcome.headerError << ": no binary file written\n";
-  } else if (outcome.gridMissing) {
-    out << "scengen: fault " << form.faultCode << ": no binary file written\n";
-  } else if (form.faultCode != 0) {
-    // faultPosition is shown as recorded: a fault without a position of its
-    // own leaves the previous one there.
-    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" with fault " << form.faultCode
-        << " (faultPosition " << form.faultPosition << " m); wrote " << written.size() << " files to "
-        << pathInFolder(form.fileFolder, "") << "\n";
-  } else {
-    out << "scengen: compiled \"" << routeName << "\" / \"" << trainName << "\" without fault; wrote " << written.size()
-        << " files to " << pathInFolder(form.fileFolder, "") << "\n";
-  }
+  printCompileSummary(out, options, form, outcome, diagnostics, warnings);
   return status;
 }
