@@ -46,10 +46,11 @@ std::string FaultInjectingFileSystem::see(FileOperation operation, const std::st
   return strerror(error_);
 }
 
-std::string FaultInjectingFileSystem::pathOf(Handle file) const {
+std::string FaultInjectingFileSystem::pathOf(Handle file, bool reading) const {
   std::lock_guard<std::mutex> hold(mutex_);
-  auto found = written_files_.find(file);
-  return found == written_files_.end() ? "" : found->second;
+  const std::map<Handle, std::string>& files = reading ? read_files_ : written_files_;
+  auto found = files.find(file);
+  return found == files.end() ? "" : found->second;
 }
 
 std::string FaultInjectingFileSystem::createTemporary(const std::string& prefix, Handle* handle, std::string* path) {
@@ -85,11 +86,12 @@ std::string FaultInjectingFileSystem::writeSomeAt(Handle file, std::string_view 
 
 std::string FaultInjectingFileSystem::closeFile(Handle file) {
   const std::string path = pathOf(file);
-  if (path.empty()) return system_.closeFile(file);
   {
     std::lock_guard<std::mutex> hold(mutex_);
+    read_files_.erase(file);
     written_files_.erase(file);
   }
+  if (path.empty()) return system_.closeFile(file);
   // The file is closed either way: a failed close still gives up its handle.
   std::string reason = system_.closeFile(file);
   if (std::string injected = see(FileOperation::Close, path); !injected.empty()) return injected;
@@ -114,11 +116,16 @@ std::string FaultInjectingFileSystem::removeFile(const std::string& path) {
 std::string FaultInjectingFileSystem::openForReading(const std::string& path, Handle* file, FileKind* kind,
                                                      uint64_t* size) {
   if (std::string reason = see(FileOperation::Open, path); !reason.empty()) return reason;
-  return system_.openForReading(path, file, kind, size);
+  std::string reason = system_.openForReading(path, file, kind, size);
+  if (reason.empty()) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    read_files_[*file] = path;
+  }
+  return reason;
 }
 
 std::string FaultInjectingFileSystem::readSome(Handle file, char* into, size_t size, size_t* read) {
-  if (std::string reason = see(FileOperation::Read, ""); !reason.empty()) return reason;
+  if (std::string reason = see(FileOperation::Read, pathOf(file, true)); !reason.empty()) return reason;
   return system_.readSome(file, into, size, read);
 }
 

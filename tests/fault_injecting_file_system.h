@@ -33,7 +33,7 @@ const char* fileOperationName(FileOperation operation);
 
 // One call as the fake saw it: the operation and the path it concerns (the
 // temporary created, written or closed, the target of a rename, the file a
-// link is made to, the file removed or opened, the folder locked).
+// link is made to, the file removed, opened or read, the folder locked).
 struct FileCall {
   FileOperation operation;
   std::string path;
@@ -72,7 +72,9 @@ class FaultInjectingFileSystem : public FileSystem {
   // Logs the call; returns the reason it fails with, or "" when it is to
   // reach the system.
   std::string see(FileOperation operation, const std::string& path);
-  std::string pathOf(Handle file) const;
+  // The path of a file opened here for writing, or for reading when
+  // `reading`; "" for another handle.
+  std::string pathOf(Handle file, bool reading = false) const;
 
   SystemFileSystem system_;
   mutable std::mutex mutex_;  // the compile may write from a second thread
@@ -82,6 +84,7 @@ class FaultInjectingFileSystem : public FileSystem {
   std::string armed_path_;
   size_t write_limit_ = 0;
   std::map<Handle, std::string> written_files_;  // open files created for writing
+  std::map<Handle, std::string> read_files_;     // open files opened for reading
   std::vector<FileCall> calls_;
 };
 

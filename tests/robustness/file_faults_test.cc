@@ -197,6 +197,48 @@ TEST_F(CompileFixture, ASetIsReplacedWhereHardLinksCannotBeMade) {
   }
 }
 
+// An input that cannot be opened or read ends the compile with the file and
+// the reason before anything is written; a folder that cannot be locked is
+// a file error naming the folder.
+TEST_F(CompileFixture, InputsThatCannotBeReadAndAFolderThatCannotBeLocked) {
+  struct Case {
+    FileOperation operation;
+    int nth;
+    int error;
+    const char* input;  // named by the message
+  };
+  const Case cases[] = {
+      {FileOperation::Open, 1, EACCES, "R_linea.txt"},
+      {FileOperation::Open, 2, EMFILE, "R_T-.txt"},
+      {FileOperation::Read, 1, EIO, "R_linea.txt"},
+      {FileOperation::Read, 2, EIO, "R_T-.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(fileOperationName(c.operation)) + " #" + std::to_string(c.nth));
+    TestFolder folder;
+    for (const std::string& name : kCompileOutputs) writeFile(folder.file(name), oldContent(name));
+    FaultInjectingFileSystem fileSystem;
+    fileSystem.failCall(c.operation, c.nth, c.error);
+    std::ostringstream out, err;
+    EXPECT_EQ(runCompileCommand(fileSystem, optionsInto(folder.path()), out, err), kExitUsageOrFile);
+    EXPECT_EQ(err.str(), "scengen: error: cannot read '" + inputs.file(c.input) + "': " + strerror(c.error) + "\n");
+    for (const std::string& name : kCompileOutputs) EXPECT_EQ(readFileForTest(folder.file(name)), oldContent(name));
+    EXPECT_EQ(folder.entries().size(), kCompileOutputs.size());
+  }
+  TestFolder folder;
+  FaultInjectingFileSystem fileSystem;
+  fileSystem.failCall(FileOperation::Lock, 1, ENOLCK);
+  std::ostringstream out, err;
+  try {
+    runCompileCommand(fileSystem, optionsInto(folder.path()), out, err);
+    ADD_FAILURE() << "no file error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot lock '" + folder.path() + "': " + strerror(ENOLCK));
+  }
+  EXPECT_TRUE(folder.entries().empty());
+  expectInputsUnchanged();
+}
+
 // The run of the embedded scenario, failing at each file it creates, writes,
 // renames or deletes: the earlier six files stay as they were, and neither a
 // temporary nor a description file is left behind.
