@@ -53,6 +53,11 @@ std::string FaultInjectingFileSystem::pathOf(Handle file, bool reading) const {
   return found == files.end() ? "" : found->second;
 }
 
+std::string_view FaultInjectingFileSystem::limited(std::string_view bytes) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return write_limit_ == 0 ? bytes : bytes.substr(0, write_limit_);
+}
+
 std::string FaultInjectingFileSystem::createTemporary(const std::string& prefix, Handle* handle, std::string* path) {
   if (std::string reason = see(FileOperation::Create, prefix); !reason.empty()) return reason;
   std::string reason = system_.createTemporary(prefix, handle, path);
@@ -65,23 +70,13 @@ std::string FaultInjectingFileSystem::createTemporary(const std::string& prefix,
 
 std::string FaultInjectingFileSystem::writeSome(Handle file, std::string_view bytes, size_t* written) {
   if (std::string reason = see(FileOperation::Write, pathOf(file)); !reason.empty()) return reason;
-  size_t limit = 0;
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    limit = write_limit_;
-  }
-  return system_.writeSome(file, limit == 0 ? bytes : bytes.substr(0, limit), written);
+  return system_.writeSome(file, limited(bytes), written);
 }
 
 std::string FaultInjectingFileSystem::writeSomeAt(Handle file, std::string_view bytes, uint64_t offset,
                                                   size_t* written) {
   if (std::string reason = see(FileOperation::Write, pathOf(file)); !reason.empty()) return reason;
-  size_t limit = 0;
-  {
-    std::lock_guard<std::mutex> hold(mutex_);
-    limit = write_limit_;
-  }
-  return system_.writeSomeAt(file, limit == 0 ? bytes : bytes.substr(0, limit), offset, written);
+  return system_.writeSomeAt(file, limited(bytes), offset, written);
 }
 
 std::string FaultInjectingFileSystem::closeFile(Handle file) {

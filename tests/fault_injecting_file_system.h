@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_system.h"
@@ -75,6 +76,8 @@ class FaultInjectingFileSystem : public FileSystem {
   // The path of a file opened here for writing, or for reading when
   // `reading`; "" for another handle.
   std::string pathOf(Handle file, bool reading = false) const;
+  // The part of `bytes` a write hands the system under the write limit.
+  std::string_view limited(std::string_view bytes) const;
 
   SystemFileSystem system_;
   mutable std::mutex mutex_;  // the compile may write from a second thread
