@@ -85,7 +85,7 @@ class BackgroundCheck {
       }
     };
     try {
-      thread_ = std::thread(work);
+      thread_ = startThreadWithoutStops(work);
     } catch (const std::system_error&) {
       work();
     }

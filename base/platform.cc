@@ -337,6 +337,13 @@ FolderLock::~FolderLock() { file_system_.unlockFolder(lock_); }
 
 void removeListedFilesWhenStopped() { os::onStop(removeListedFilesAndEnd); }
 
+std::thread startThreadWithoutStops(std::function<void()> work) {
+  // A new thread starts with the stops its parent holds back, and keeps
+  // holding them back.
+  StopSignalsHeld held;
+  return std::thread(std::move(work));
+}
+
 RemovedIfStopped::RemovedIfStopped(const std::string& path) : slot_(listForStop(path)) {}
 
 RemovedIfStopped::~RemovedIfStopped() { unlistForStop(slot_); }

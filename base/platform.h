@@ -7,11 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/byte_sink.h"
@@ -175,6 +177,13 @@ constexpr int kStopListSize = 32;
 // console, logging off or shutting down with 129. Called once, at the start
 // of the program.
 void removeListedFilesWhenStopped();
+
+// Starts `work` on a new thread that never takes a stop. A stop that comes
+// while a thread holds it back (a set being renamed) must wait for that
+// thread, and on POSIX a signal goes to any thread that does not hold it
+// back: every thread the program starts besides the first is started here.
+// Throws std::system_error when no thread can be started.
+std::thread startThreadWithoutStops(std::function<void()> work);
 
 // Keeps `path` on the stop list while it lives.
 class RemovedIfStopped {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/byte_encoding.h"
+#include "base/platform.h"
 #include "base/windows1252.h"
 #include "output/block_pipe.h"
 #include "output/line_data_format.h"
@@ -206,7 +207,7 @@ void writeLineDataPipelined(const TrackPlan& plan, ByteSink& sink, uint64_t half
   std::exception_ptr encoderFailure;
   std::thread encoder;
   try {
-    encoder = std::thread([&plan, &pipe, &encoderFailure, half] {
+    encoder = startThreadWithoutStops([&plan, &pipe, &encoderFailure, half] {
       try {
         BlockWriter xOut(pipe, false, 0);
         BlockWriter yOut(pipe, true, half);

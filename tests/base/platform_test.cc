@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/file_error.h"
@@ -311,6 +314,35 @@ TEST(StopListDeathTest, EachStopSignalRemovesTheListedFilesAndEndsWithItsStatus)
         ::testing::ExitedWithCode(status), "");
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"listed before", "unlisted"}));
   }
+}
+
+// A stop signal never goes to a thread the program started: while the first
+// thread holds the stops back (as it does while a set is renamed), the stop
+// waits for it instead of ending the process from beside it.
+TEST(StopListDeathTest, AStartedThreadNeverTakesAStop) {
+  SystemFileSystem fileSystem;
+  TestFolder folder;
+  replaceFileWith(fileSystem, folder.file("listed"), "x");
+  EXPECT_EXIT(
+      {
+        removeListedFilesWhenStopped();
+        RemovedIfStopped listed(folder.file("listed"));
+        std::atomic<bool> done{false};
+        std::thread beside = startThreadWithoutStops([&done] {
+          while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        sigset_t stops;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+        kill(getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        done = true;
+        beside.join();
+        _exit(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(folder.entries(), std::vector<std::string>{"listed"});
 }
 
 // A full list keeps what it has and takes no more; a signal that the

@@ -59,6 +59,19 @@ bool isTemporaryOf(const std::string& entry, const std::vector<std::string>& nam
   return false;
 }
 
+// The files of `set`, each with its size and whether it is the earlier or
+// the later version, for a failure's message.
+std::string describe(const FileSet& set, const Subject& subject) {
+  std::string text = "the folder holds:";
+  for (const auto& [name, content] : set) {
+    const char* version = subject.earlier.count(name) && content == subject.earlier.at(name) ? "earlier"
+                          : subject.later.count(name) && content == subject.later.at(name)   ? "later"
+                                                                                             : "neither";
+    text += "\n  " + name + " (" + std::to_string(content.size()) + " bytes, " + version + ")";
+  }
+  return text;
+}
+
 // Stops one run of `subject` with `signal` after `delay`, checks the folder,
 // then checks that one clean run leaves the new set and nothing else.
 void stopOnce(const Subject& subject, int signal, std::chrono::microseconds delay) {
@@ -95,7 +108,7 @@ void stopOnce(const Subject& subject, int signal, std::chrono::microseconds dela
       EXPECT_TRUE((WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) ||
                   (WIFSIGNALED(status) && WTERMSIG(status) == signal))
           << status;
-      EXPECT_TRUE(after == subject.earlier || after == subject.later);
+      EXPECT_TRUE(after == subject.earlier || after == subject.later) << describe(after, subject);
     }
   }
   ProgramResult clean = runProgram(SCENGEN_BINARY, args, folder.path());
